@@ -1,0 +1,163 @@
+// The editor's whole state for one run (Song, OctaveFactor, EditorState, configuration,
+// TempoList, ChoiceList, ChosenName) and the host services it reaches. Commands are free
+// functions over it, declared here by the file that owns them.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "editor/song.h"
+#include "platform/host.h"
+
+namespace qv {
+
+constexpr int MaxTempos = 16;
+constexpr int MaxChoices = 100;
+
+struct TempoEntry {
+  std::string Name;  // exactly 10 characters
+  double Factor = 0.0;
+};
+
+// Values read from QVCONFIG.PAR.
+struct Config {
+  std::int16_t Foreground = 0;
+  std::int16_t Background = 0;
+  std::array<std::int16_t, 6> NoteDurations{};  // 1..5
+  std::int16_t TempoCount = 0;
+  std::array<TempoEntry, MaxTempos + 1> TempoList{};  // 1..TempoCount
+  std::int16_t DefaultTempo = 0;
+};
+
+struct EditorState {
+  std::int16_t Cursor = 0;
+  std::int16_t Page = 1;
+  std::int16_t NotesPerPage = 15;
+  std::int16_t CursorX = 100;
+  std::int16_t CursorY = 90;
+  std::int16_t CursorStep = 0;
+  std::int16_t PrevX = 100, PrevY = 90;
+  std::int16_t PrevCursor = 0, PrevPage = 1, PrevStep = 0;
+  std::int16_t CurrentDuration = 0;
+  bool InsertMode = true;
+  bool SavedFlag = true;
+  bool HelpOn = false;
+  bool ClearColumn = false, PreviewSound = false, RestEntry = false;
+  int Key = 0;     // the character just read
+  int ExtKey = 0;  // the scan code after a zero; 0 for a plain key
+};
+
+class Editor {
+ public:
+  explicit Editor(Host& host) : host(host) {}
+
+  Host& host;
+  Screen& screen() { return host.screen; }
+
+  Song song;
+  double OctaveFactor = 1.0;
+  EditorState state;
+  Config config;
+  std::array<std::string, MaxChoices + 1> ChoiceList{};  // 1..100
+  std::string ChosenName;
+};
+
+// --- startup.cpp: start-up, status line, message line, questions, F9 and quit ---------
+// Start-up steps 1-10 (console line, sweep, ReadConfig, graphics, first screen).
+// Returns 0 when the main loop may run, otherwise the exit code (1 after FatalStop).
+int StartUp(Editor& ed);
+void ResetSong(Editor& ed);
+void DrawStatusLine(Editor& ed);
+void ClearBand(Editor& ed, int y);
+bool AskYesNo(Editor& ed, std::string_view prompt);
+int FatalStop(Editor& ed);  // writes its two lines; returns the exit code 1
+void NewMelody(Editor& ed);  // F9
+void QuitCommand(Editor& ed);  // Alt-X
+void ShowMessage(Editor& ed, std::string_view text);  // text at (10,170), ErrorBeep, 1 s, clear
+
+// --- config.cpp ---------------------------------------------------------------------
+// Reads QVCONFIG.PAR into ed.config and HelpOn; on a fault writes its console lines and
+// returns false (the caller then calls FatalStop).
+bool ReadConfig(Editor& ed);
+
+// --- mainloop.cpp -------------------------------------------------------------------
+// One command per key. The key table lives with the qv program; the loop calls it.
+using KeyCommand = void (*)(Editor&);
+struct KeyBinding {
+  int key;     // the character; 0 for an extended key
+  int extKey;  // the scan code of an extended key; 0 for a plain one
+  KeyCommand command;
+};
+// Runs the main loop until Alt-X is confirmed.
+void RunMainLoop(Editor& ed, const KeyBinding* table, int tableSize);
+// One pass of the loop: snapshot, read, dispatch, cursor display.
+void MainLoopStep(Editor& ed, const KeyBinding* table, int tableSize);
+
+// --- staff.cpp: the staff and the glyphs at the cursor ---------------------------------
+void DrawStaffLines(Editor& ed);
+void ClearStaffArea(Editor& ed);
+void DrawClef(Editor& ed);
+void DrawStem(Editor& ed);
+void DrawSharp(Editor& ed);
+void DrawFlat(Editor& ed);
+void DrawRepeatBegin(Editor& ed);
+void DrawRepeatEnd(Editor& ed);
+void DrawOctaveMarks(Editor& ed, double factor);
+void DrawGlyph(Editor& ed, int kind);
+void DrawCursorCircle(Editor& ed);
+
+// --- cursor.cpp: pages, redraw and cursor movement -------------------------------------
+void ColumnMoved(Editor& ed);
+void DrawPitchPointer(Editor& ed);
+void ShowPage(Editor& ed);
+void RedrawNote(Editor& ed, int i);
+void CursorUp(Editor& ed);
+void CursorDown(Editor& ed);
+void CursorLeft(Editor& ed);
+void CursorRight(Editor& ed);
+void CursorHome(Editor& ed);
+void CursorEnd(Editor& ed);
+void PageUp(Editor& ed);
+void PageDown(Editor& ed);
+void CursorDisplay(Editor& ed);  // after each key
+
+// --- entry.cpp: note entry and editing ------------------------------------------------
+bool HasRoom(Editor& ed);
+void EnterNote(Editor& ed);        // Key '1'..'5'
+void EnterDottedNote(Editor& ed);  // ExtKey 120..124
+void EnterRest(Editor& ed);        // Key '!','@','#','$','%','[',']'
+void EnterAccidental(Editor& ed);  // Key '+' or '-'
+void StoreNote(Editor& ed);
+void OpenGap(Editor& ed);
+void DeleteBeforeCursor(Editor& ed);  // Backspace
+void ToggleInsertMode(Editor& ed);    // Ins
+void OctaveUp(Editor& ed);            // Ctrl-PgUp
+void OctaveDown(Editor& ed);          // Ctrl-PgDn
+
+// --- playback.cpp: playback and sound signals -----------------------------------------
+void PlaySong(Editor& ed);       // F4
+void PlayBackwards(Editor& ed);  // F8
+void PlayPage(Editor& ed);       // F10
+void PlayEntry(Editor& ed, int i);
+void PreviewNote(Editor& ed);  // called by DrawGlyph while PreviewSound is set
+void ErrorBeep(Editor& ed);
+
+// --- chooser.cpp: the list chooser and the tempo menu ----------------------------------
+int ListChooser(Editor& ed, const std::array<std::string, MaxChoices + 1>& list, int n);
+void TempoMenu(Editor& ed);  // F5
+void ShowTempoName(Editor& ed, std::string_view text);
+
+// --- help.cpp: the help panels -------------------------------------------------------
+void OpenHelpPanel(Editor& ed);
+void DrawKeyCap(Editor& ed, int x, int y, std::string_view text);
+void ShowKeyLegend(Editor& ed);
+void HelpLoading(Editor& ed);
+void HelpSaving(Editor& ed);
+void HelpPlaying(Editor& ed);
+void HelpTempo(Editor& ed);
+void HelpOutput(Editor& ed);
+void ToggleHelp(Editor& ed);  // F1
+
+}  // namespace qv

@@ -1,0 +1,55 @@
+// The Song in memory, its entries as sound (Freq, Dur) and as glyph records (NoteRecord),
+// the Kind codes, the PitchTable and the octave factors.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace qv {
+
+constexpr int MaxNotes = 800;
+constexpr int RestStep = 14;
+constexpr int RestY = 170;
+
+#pragma pack(push, 1)
+struct NoteRecord {
+  std::int8_t Step = 0;
+  std::int16_t Y = 90;
+  char Kind = ' ';
+  std::uint8_t OctaveCode = 10;
+};
+#pragma pack(pop)
+static_assert(sizeof(NoteRecord) == 5);
+
+// The Blank: an empty slot after the last entry, drawn as nothing.
+constexpr NoteRecord BlankRecord{0, 90, ' ', 10};
+
+struct Song {
+  std::int16_t Count = 0;
+  std::array<NoteRecord, MaxNotes + 1> Notes{};  // 1..Count; 0 is the file scratch record
+  std::array<std::int16_t, MaxNotes + 1> Freq{};  // 1..Count
+  std::array<std::int16_t, MaxNotes + 1> Dur{};   // 1..Count; 0 RepeatBegin, 1 RepeatEnd
+  std::string Name = "NoName";
+  double TempoFactor = 1.0;
+};
+
+// round(): to the nearest integer, halves away from zero.
+int Round(double x);
+
+// PitchTable[step] for step -13..14: Hz, -1 for a forbidden step, 0 at RestStep.
+int PitchTable(int step);
+bool IsValidStep(int step);  // -13..14
+
+// Kind codes.
+bool IsNoteKind(char kind);    // '1'..'5' and the dotted 'x'..'|'
+bool IsDottedKind(char kind);  // 'x'..'|' (codes 120..124)
+bool IsRestKind(char kind);    // '!', '@', '#', '$', '%'
+char UndottedKind(char kind);  // 'x' -> '1' .. '|' -> '5'
+// Note value 1..5 of a note, dotted note or rest kind; 0 for anything else.
+int KindValue(char kind);
+
+// Status text of an octave code (round(OctaveFactor * 10)): "24 down" .. "24 up".
+const char* OctaveName(int octaveCode);
+
+}  // namespace qv

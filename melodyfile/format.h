@@ -1,0 +1,31 @@
+// The version 1.6 melody file: 5-byte little-endian records, a header whose 16-bit field
+// is the version mark 160, one note record per Song entry (Y in the stored scale), and a
+// trailer holding Round(TempoFactor * 100). Shared by qv and qv2tun; knows nothing of the
+// editor.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/dosfiles.h"
+
+namespace qv::melody {
+
+constexpr int VersionMark = 160;
+
+// One record as its fields: byte 0, bytes 1-2 (little-endian), byte 3, byte 4.
+struct MelodyRecord {
+  std::int8_t Step = 0;
+  std::int16_t Y = 0;  // stored scale for notes; version mark or tempo for header/trailer
+  std::uint8_t Kind = 0;
+  std::uint8_t OctaveCode = 0;
+};
+
+Record5 Pack(const MelodyRecord& record);
+MelodyRecord Unpack(const Record5& bytes);
+
+int EncodeY(int y);       // (Y - 60) div 5 * 8 + 100
+int DecodeY(int stored);  // (E - 100) div 8 * 5 + 60, truncating toward zero
+// Round(TempoFactor * 100), clamped into the 16-bit field.
+std::int16_t StoredTempo(double tempoFactor);
+
+}  // namespace qv::melody

@@ -1,0 +1,141 @@
+// DOS-style file services over the host file system: a current directory of our own,
+// DOS paths ("LIB\NAME.TUN") and wildcards matched without regard to letter case, files
+// of 5-byte records, CR LF text files with Pascal-style token reading, and directory
+// search with attributes. Operations that a caller may handle return a DOS error number
+// (0 = success); CheckIo turns the others into the runtime error stop.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qv {
+
+namespace attr {
+constexpr int ReadOnly = 0x01, Hidden = 0x02, SysFile = 0x04, VolumeId = 0x08,
+              Directory = 0x10, Archive = 0x20, AnyFile = 0x3F;
+}
+
+// DOS wildcard match of one name component ('*' and '?', "*.TUN" style), ignoring case.
+bool WildcardMatch(std::string_view pattern, std::string_view name);
+
+struct SearchRec {
+  std::string Name;  // the name as the host file system spells it
+  int Attr = 0;
+};
+
+class DosFiles {
+ public:
+  explicit DosFiles(std::filesystem::path currentDir);
+
+  const std::filesystem::path& CurrentDir() const { return cwd_; }
+
+  int MkDir(std::string_view dosPath);
+  int ChDir(std::string_view dosPath);  // ".." included
+
+  // Existing entry named by a DOS path, each component found whatever its letter case.
+  std::optional<std::filesystem::path> Lookup(std::string_view dosPath) const;
+  // Host path to use for a DOS path: the existing entry when there is one, otherwise the
+  // path as written (directory components still found case-insensitively).
+  std::filesystem::path HostPath(std::string_view dosPath) const;
+
+  // First/next search, gathered: the entries matching a pattern ("LIB\*.TUN") whose
+  // attributes fit the mask, in the order the file system delivers them.
+  std::vector<SearchRec> FindAll(std::string_view pattern, int attrMask) const;
+  int GetFAttr(std::string_view dosPath, int& attrOut) const;
+
+ private:
+  std::filesystem::path cwd_;
+};
+
+using Record5 = std::array<std::uint8_t, 5>;
+
+// A file of 5-byte records opened for reading.
+class RecordReader {
+ public:
+  RecordReader() = default;
+  ~RecordReader();
+  RecordReader(const RecordReader&) = delete;
+  RecordReader& operator=(const RecordReader&) = delete;
+
+  int Open(const DosFiles& files, std::string_view dosPath);
+  long long RecordCount() const;  // whole records; a remainder of 1-4 bytes is ignored
+  int Read(Record5& record);      // ReadError (100) past the end
+  void Close();
+
+ private:
+  std::FILE* file_ = nullptr;
+  long long size_ = 0;
+};
+
+// A file of 5-byte records being written. The records go to a file beside the target,
+// which replaces the target only when Close succeeds, so a failed write never destroys
+// what was there.
+class RecordWriter {
+ public:
+  RecordWriter() = default;
+  ~RecordWriter();  // abandons an unclosed file, leaving the target untouched
+  RecordWriter(const RecordWriter&) = delete;
+  RecordWriter& operator=(const RecordWriter&) = delete;
+
+  int Create(const DosFiles& files, std::string_view dosPath);  // AccessDenied for a read-only target
+  int Write(const Record5& record);
+  int Close();
+
+ private:
+  std::FILE* file_ = nullptr;
+  std::filesystem::path target_, temp_;
+};
+
+// A text file read with the Pascal token rules. Ctrl-Z ends the file. Once a read has
+// failed, every later read yields 0 (or an empty name) without looking at the file.
+class TextReader {
+ public:
+  int Open(const DosFiles& files, std::string_view dosPath);
+  void LoadFromString(std::string contents);  // for tests and in-memory use
+
+  std::int16_t ReadInteger();  // decimal with sign or "$" hex; 16-bit; empty token gives 0
+  double ReadReal();
+  std::string ReadName(int maxChars);  // up to (not including) CR or end of file
+  void SkipLine();                     // past the next CR and an LF after it
+  bool Failed() const { return failed_; }
+  bool AtEnd() const;
+
+ private:
+  std::string data_;
+  std::size_t pos_ = 0;
+  bool failed_ = false;
+  std::string NextToken();
+};
+
+// A text file being written with CR LF line ends. Created files are written beside the
+// target and replace it at Close; appended files are extended only by complete writes.
+class TextWriter {
+ public:
+  TextWriter() = default;
+  ~TextWriter();
+  TextWriter(const TextWriter&) = delete;
+  TextWriter& operator=(const TextWriter&) = delete;
+
+  int Create(const DosFiles& files, std::string_view dosPath);
+  int Append(const DosFiles& files, std::string_view dosPath);
+  bool IsOpen() const { return open_; }
+  void Write(std::string_view text);
+  void WriteChar(char c);
+  void WriteInt(long value, int width = 0);  // right-aligned in width columns
+  void WriteLn();                            // CR LF
+  int Close();
+
+ private:
+  bool open_ = false;
+  bool append_ = false;
+  std::filesystem::path target_;
+  std::string buffer_;
+};
+
+}  // namespace qv

@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Installs what building, running and testing Quaverly needs on Debian 12 (as root).
+set -euo pipefail
+packages=(cmake g++ make pkg-config libsdl2-dev libpng-dev libgtest-dev libbenchmark-dev
+          console-data hershey-fonts-data xvfb xdotool x11-utils sox fp-compiler)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update
+  apt-get install -y --no-install-recommends "${missing[@]}"
+fi

@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the debug and the sanitizer build, runs every test in both.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash tools/deps.sh
+jobs=$(nproc)
+for preset in debug asan; do
+  cmake --preset "$preset"
+  cmake --build --preset "$preset" -j "$jobs"
+done
+status=0
+ctest --preset debug -j "$jobs" || status=1
+ctest --preset asan -j "$jobs" || status=1
+exit $status
