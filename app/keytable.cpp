@@ -1,0 +1,2 @@
+// The key table of qv: every key bound to its command.
+#include "editor/editor.h"

@@ -1,0 +1,2 @@
+// qv entry point.
+int main() { return 0; }

@@ -1,0 +1,2 @@
+// Conversion of .QV files into .TUN files.
+#include "convert/convert.h"

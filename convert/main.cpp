@@ -1,0 +1,2 @@
+// qv2tun entry point.
+int main() { return 0; }

@@ -1,0 +1,2 @@
+// The Song model: rounding, pitch table, kinds, octave names.
+#include "editor/song.h"

@@ -1,0 +1,2 @@
+// The output command and its forms.
+#include "export/output.h"

@@ -1,0 +1,2 @@
+// The melody file record layout, shared by qv and qv2tun.
+#include "melodyfile/format.h"

@@ -1,0 +1,2 @@
+// The headless host.
+#include "platform/headless.h"

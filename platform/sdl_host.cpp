@@ -1,0 +1,1 @@
+// The SDL host: window, audio and keys.
