@@ -1,0 +1,261 @@
+// Note entry and editing at the cursor: notes, dotted notes, rests and repeat bars, sharps
+// and flats, Backspace, insert/overwrite and the entry octave.
+#include <algorithm>
+#include <cstdlib>
+
+#include "editor/editor.h"
+
+namespace qv {
+
+namespace {
+
+constexpr int ColumnWidth = 35;
+constexpr int FirstColumnX = 100;
+
+void MoveEntry(Song& song, int from, int to) {
+  song.Notes[to] = song.Notes[from];
+  song.Freq[to] = song.Freq[from];
+  song.Dur[to] = song.Dur[from];
+}
+
+void Fill(Editor& ed, int x1, int y1, int x2, int y2, int colour) {
+  Screen& screen = ed.screen();
+  screen.SetFillStyle(colour);
+  screen.Bar(x1, y1, x2, y2);
+}
+
+// The five staff lines sit on steps -8, -4, 0, 4 and 8; erasing a circle there takes a
+// piece of the line away, which this puts back.
+bool OnStaffLine(int step) { return step % 4 == 0 && std::abs(step) < 10; }
+
+int OctaveCode(const Editor& ed) { return Round(ed.OctaveFactor * 10); }
+
+int LastOnPage(const Editor& ed) {
+  return std::min(ed.state.Page * ed.state.NotesPerPage, static_cast<int>(ed.song.Count));
+}
+
+// Draws a note glyph with its preview and octave marks at the cursor, over whatever stood
+// in that column.
+void DrawNewNote(Editor& ed, int kind) {
+  EditorState& st = ed.state;
+  st.PreviewSound = true;
+  st.ClearColumn = st.Cursor < ed.song.Count;
+  DrawGlyph(ed, kind);
+  DrawOctaveMarks(ed, ed.OctaveFactor);
+  st.ClearColumn = false;
+  st.PreviewSound = false;
+}
+
+int Dotted(int durationMs) { return Round(durationMs * 1.5); }
+
+}  // namespace
+
+bool HasRoom(Editor& ed) {
+  if (ed.song.Count < MaxNotes) return true;
+  ErrorBeep(ed);
+  return false;
+}
+
+void EnterNote(Editor& ed) {
+  if (!HasRoom(ed)) return;
+  ed.state.SavedFlag = false;
+  DrawNewNote(ed, ed.state.Key);
+  StoreNote(ed);
+}
+
+void EnterDottedNote(Editor& ed) {
+  if (!HasRoom(ed)) return;
+  EditorState& st = ed.state;
+  st.SavedFlag = false;
+  DrawNewNote(ed, st.ExtKey);  // the preview sounds the undotted length
+  st.CurrentDuration = static_cast<std::int16_t>(Dotted(st.CurrentDuration));
+  st.Key = st.ExtKey;
+  StoreNote(ed);
+}
+
+void EnterRest(Editor& ed) {
+  if (!HasRoom(ed)) return;
+  EditorState& st = ed.state;
+  Screen& screen = ed.screen();
+  st.SavedFlag = false;
+  screen.SetColor(ed.config.Background);
+  screen.Circle(st.PrevX, st.PrevY, 10);
+  st.RestEntry = true;
+  st.ClearColumn = st.Cursor < ed.song.Count;
+  DrawGlyph(ed, st.Key);
+  st.ClearColumn = false;
+  st.RestEntry = false;
+  st.CursorStep = RestStep;
+  st.CursorY = RestY;
+  StoreNote(ed);
+  st.CursorStep = st.PrevStep;
+  st.CursorY = st.PrevY;
+  screen.SetColor(ed.config.Foreground);
+  if (OnStaffLine(st.PrevStep)) screen.Line(st.PrevX - 12, st.PrevY, st.PrevX + 12, st.PrevY);
+}
+
+void EnterAccidental(Editor& ed) {
+  if (!HasRoom(ed)) return;
+  EditorState& st = ed.state;
+  const bool sharp = st.Key == '+';
+  const int target = sharp ? st.CursorStep - 1 : st.CursorStep + 1;
+  if (PitchTable(target) == -1) {
+    ErrorBeep(ed);
+    return;
+  }
+  st.SavedFlag = false;
+  if (st.Cursor == st.Page * st.NotesPerPage) {  // after the last column: a new page
+    st.CursorX = FirstColumnX;
+    ++st.Page;
+    ClearStaffArea(ed);
+    DrawCursorCircle(ed);
+  }
+  if (st.Cursor < ed.song.Count) {
+    Fill(ed, st.CursorX - 20, 50, st.CursorX + 15, 127, ed.config.Background);
+    DrawStaffLines(ed);
+  }
+  if (sharp) {
+    DrawSharp(ed);
+  } else {
+    DrawFlat(ed);
+  }
+  const std::int16_t naturalStep = st.CursorStep;
+  st.CursorStep = static_cast<std::int16_t>(target);
+
+  // The follow-up key chooses the value; anything that is no note key means a quarter.
+  Keyboard& keyboard = ed.host.keyboard;
+  const int ch = keyboard.ReadKey();
+  if (ch != 0) {
+    st.Key = (ch >= '1' && ch <= '5') ? ch : '3';
+  } else {
+    const int code = keyboard.ReadKey();
+    st.Key = (code >= scan::Alt1 && code <= scan::Alt5) ? code : scan::Alt3;
+  }
+
+  st.ClearColumn = false;  // the sign drawn above must stay
+  st.PreviewSound = true;
+  DrawGlyph(ed, st.Key);
+  DrawOctaveMarks(ed, ed.OctaveFactor);
+  st.PreviewSound = false;
+  if (st.Key >= scan::Alt1 && st.Key <= scan::Alt5) {
+    st.CurrentDuration = static_cast<std::int16_t>(Dotted(st.CurrentDuration));
+  }
+  StoreNote(ed);
+  st.CursorStep = naturalStep;
+}
+
+void StoreNote(Editor& ed) {
+  EditorState& st = ed.state;
+  Song& song = ed.song;
+  if (st.Cursor == song.Count) {
+    ++song.Count;
+    DrawStatusLine(ed);
+  } else if (st.InsertMode) {
+    OpenGap(ed);
+  } else {
+    DrawStaffLines(ed);  // the column erase took the lines away there
+  }
+  const int i = ++st.Cursor;
+  song.Freq[i] = static_cast<std::int16_t>(Round(PitchTable(st.CursorStep) * ed.OctaveFactor));
+  song.Dur[i] = st.CurrentDuration;
+  song.Notes[i] = NoteRecord{static_cast<std::int8_t>(st.CursorStep), st.CursorY,
+                             static_cast<char>(st.Key),
+                             static_cast<std::uint8_t>(OctaveCode(ed))};
+  ColumnMoved(ed);
+}
+
+void OpenGap(Editor& ed) {
+  EditorState& st = ed.state;
+  Song& song = ed.song;
+  for (int i = song.Count; i >= st.Cursor + 1; --i) MoveEntry(song, i, i + 1);
+  ++song.Count;
+  const int last = LastOnPage(ed);
+  const std::int16_t keptStep = st.CursorStep;
+  const std::int16_t keptDuration = st.CurrentDuration;
+  const std::int16_t keptY = st.CursorY;
+  // CursorX already stands after the new glyph: each moved entry lands one column right.
+  st.ClearColumn = true;
+  for (int i = st.Cursor + 2; i <= last; ++i) RedrawNote(ed, i);
+  st.ClearColumn = false;
+  st.CursorX = static_cast<std::int16_t>(st.PrevX + ColumnWidth);
+  st.CursorStep = keptStep;
+  st.CurrentDuration = keptDuration;
+  st.CursorY = keptY;
+  DrawStatusLine(ed);
+  DrawStaffLines(ed);
+}
+
+void DeleteBeforeCursor(Editor& ed) {
+  EditorState& st = ed.state;
+  Song& song = ed.song;
+  if (st.Cursor == 0) return;
+  st.SavedFlag = false;
+  st.ClearColumn = true;
+
+  if (st.CursorX <= FirstColumnX && st.Cursor < song.Count) {
+    // The entry to delete is the last of the previous page: close the gap, then step left
+    // so that ColumnMoved turns back and redraws that page with the moved entries.
+    for (int i = st.Cursor + 1; i <= song.Count; ++i) MoveEntry(song, i, i - 1);
+    st.CursorX -= ColumnWidth;
+    --st.Cursor;
+    ColumnMoved(ed);
+    --song.Count;
+    DrawStatusLine(ed);
+    st.ClearColumn = false;
+    return;
+  }
+
+  if (st.CursorX <= FirstColumnX) {
+    // At the end of the Song on the empty page after a full one: show the full page first.
+    ClearStaffArea(ed);
+    st.CursorX = FirstColumnX;
+    st.PrevY = 90;
+    for (int i = song.Count - st.NotesPerPage + 1; i <= song.Count; ++i) RedrawNote(ed, i);
+    st.CursorStep = 0;
+    st.CursorY = 90;
+    --st.Page;
+  }
+
+  // Remove the glyph before the cursor together with the cursor circle.
+  Fill(ed, st.CursorX - 54, 50, st.CursorX + 10, 127, ed.config.Background);
+  st.CursorX -= ColumnWidth;
+  ColumnMoved(ed);
+  st.PrevX = st.CursorX;
+
+  if (st.Cursor < song.Count) {
+    for (int i = st.Cursor + 1; i <= song.Count; ++i) MoveEntry(song, i, i - 1);
+    song.Notes[song.Count] = BlankRecord;  // its redraw erases the old last column
+    const int last = LastOnPage(ed);
+    for (int i = st.Cursor; i <= last; ++i) RedrawNote(ed, i);
+    st.CursorX = st.PrevX;
+    st.PrevX = static_cast<std::int16_t>(st.CursorX + ColumnWidth);
+    st.CursorStep = 0;
+    st.CursorY = 90;
+    DrawPitchPointer(ed);
+  }
+
+  --song.Count;
+  --st.Cursor;
+  DrawStatusLine(ed);
+  st.ClearColumn = false;
+  DrawStaffLines(ed);
+}
+
+void ToggleInsertMode(Editor& ed) {
+  ed.state.InsertMode = !ed.state.InsertMode;
+  DrawStatusLine(ed);
+}
+
+void OctaveUp(Editor& ed) {
+  if (ed.OctaveFactor >= 8.0) return;
+  ed.OctaveFactor *= 2.0;
+  DrawStatusLine(ed);
+}
+
+void OctaveDown(Editor& ed) {
+  if (ed.OctaveFactor <= 0.125) return;
+  ed.OctaveFactor /= 2.0;
+  DrawStatusLine(ed);
+}
+
+}  // namespace qv

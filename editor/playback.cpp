@@ -1,0 +1,105 @@
+// Everything the editor plays through the speaker after start-up: the Song with its one
+// level of repeat (F4), the Song backwards (F8), the page on the screen (F10), the preview
+// of a drawn note and the ErrorBeep.
+#include <algorithm>
+
+#include "editor/editor.h"
+
+namespace qv {
+
+namespace {
+
+// Between entries the keyboard is looked at once: a waiting Esc ends the playback, any
+// other character is used up so that it does not turn into a command afterwards.
+bool EscPressed(Editor& ed) {
+  Keyboard& keyboard = ed.host.keyboard;
+  if (!keyboard.KeyPressed()) return false;
+  return keyboard.ReadKey() == key::Esc;
+}
+
+// The ErrorBeep alternates its two pitches this many times, each held WarbleStepMs. Eight
+// rounds of 5 ms + 5 ms make an 80 ms warble: the 2000 bare frequency changes of the old
+// speaker took some tens of milliseconds, and 80 ms still ends before the next key of a
+// fast typist (about 100 ms apart), so a refused key never holds up typing.
+constexpr int WarbleRounds = 8;
+constexpr int WarbleStepMs = 5;
+
+}  // namespace
+
+void PlayEntry(Editor& ed, int i) {
+  Speaker& speaker = ed.host.speaker;
+  speaker.Sound(ed.song.Freq[i]);
+  speaker.Delay(Round(ed.song.Dur[i] * ed.song.TempoFactor));
+  speaker.NoSound();
+}
+
+void PlaySong(Editor& ed) {
+  const bool helpOn = ed.state.HelpOn;
+  if (helpOn) HelpPlaying(ed);
+  const Song& song = ed.song;
+  // 0 stands for the start of the Song; -1 once the repeat has been taken.
+  int repeatStart = 0;
+  int i = 1;
+  while (i <= song.Count) {
+    if (EscPressed(ed)) {
+      if (helpOn) ShowKeyLegend(ed);
+      return;
+    }
+    if (song.Dur[i] == 0) {  // RepeatBegin: the return point, itself never played here
+      repeatStart = i;
+      ++i;
+      if (i > song.Count) break;
+    }
+    if (song.Dur[i] == 1 && repeatStart != -1) {  // RepeatEnd with a repeat still open
+      i = repeatStart + 1;
+      repeatStart = -1;
+    }
+    PlayEntry(ed, i);
+    ++i;
+  }
+  if (helpOn) ShowKeyLegend(ed);
+}
+
+void PlayBackwards(Editor& ed) {
+  for (int i = ed.song.Count; i >= 1; --i) {
+    if (EscPressed(ed)) return;
+    PlayEntry(ed, i);
+  }
+}
+
+void PlayPage(Editor& ed) {
+  EditorState& st = ed.state;
+  const int keptX = st.PrevX;
+  st.CursorX = 100;
+  const int last = std::min(st.Page * st.NotesPerPage, static_cast<int>(ed.song.Count));
+  for (int i = (st.Page - 1) * st.NotesPerPage + 1; i <= last; ++i) {
+    ColumnMoved(ed);
+    PlayEntry(ed, i);
+    st.PrevX = st.CursorX;
+    st.CursorX += 35;
+  }
+  st.CursorX = keptX;
+  ColumnMoved(ed);
+}
+
+void PreviewNote(Editor& ed) {
+  Speaker& speaker = ed.host.speaker;
+  speaker.Sound(Round(PitchTable(ed.state.CursorStep) * ed.OctaveFactor));
+  speaker.Delay(ed.state.CurrentDuration);
+  speaker.NoSound();
+}
+
+void ErrorBeep(Editor& ed) {
+  Speaker& speaker = ed.host.speaker;
+  const int low = PitchTable(-2);   // 523 Hz
+  const int high = PitchTable(-6);  // 659 Hz
+  for (int round = 0; round < WarbleRounds; ++round) {
+    speaker.Sound(low);
+    speaker.Delay(WarbleStepMs);
+    speaker.Sound(high);
+    speaker.Delay(WarbleStepMs);
+  }
+  speaker.NoSound();
+}
+
+}  // namespace qv
