@@ -45,6 +45,9 @@ struct EditorState {
   bool SavedFlag = true;
   bool HelpOn = false;
   bool ClearColumn = false, PreviewSound = false, RestEntry = false;
+  // Set by ClearStaffArea, read and reset by CursorDisplay: a cleared staff area has taken
+  // the end-of-Song circle with it, so there is none left to erase.
+  bool StaffCleared = false;
   int Key = 0;     // the character just read
   int ExtKey = 0;  // the scan code after a zero; 0 for a plain key
 };
@@ -64,7 +67,7 @@ class Editor {
   std::string ChosenName;
 };
 
-// --- startup.cpp: start-up, status line, message line, questions, F9 and quit ---------
+// --- startup.cpp (start-up, F9, quit) and statusline.cpp (status and message lines) ---
 // Start-up steps 1-10 (console line, sweep, ReadConfig, graphics, first screen).
 // Returns 0 when the main loop may run, otherwise the exit code (1 after FatalStop).
 int StartUp(Editor& ed);
@@ -122,6 +125,8 @@ void CursorEnd(Editor& ed);
 void PageUp(Editor& ed);
 void PageDown(Editor& ed);
 void CursorDisplay(Editor& ed);  // after each key
+// Glyph columns on a page: (GetMaxX - 130) div 35 + 1, 15 on a screen 640 pixels wide.
+std::int16_t NotesPerPageFor(const Screen& screen);
 
 // --- entry.cpp: note entry and editing ------------------------------------------------
 bool HasRoom(Editor& ed);

@@ -1,0 +1,356 @@
+// The staff and everything drawn on it at the cursor: staff lines, clef, the glyph of each
+// entry kind, sharps and flats, octave marks, repeat bars and the end-of-Song circle.
+// Every operation takes its position from the EditorState (CursorX, CursorY).
+#include <cstdlib>
+
+#include "editor/editor.h"
+
+namespace qv {
+
+namespace {
+
+constexpr int StaffTopY = 70;
+constexpr int StaffBottomY = 110;
+constexpr int StaffLineYs[] = {70, 80, 90, 100, 110};
+constexpr int MiddleLineY = 90;
+constexpr int ColumnWidth = 35;
+constexpr int FirstColumnX = 100;
+
+// One stroke of a glyph. x values are relative to the column centre X; y values are
+// absolute for rests (drawn at fixed heights whatever the pitch) and relative to the head
+// for flags. For an Arc, x2/y2 hold the start and end angles.
+enum class Stroke { Line, ThickLine, Bar, Circle, Fill, Arc };
+struct Shape {
+  Stroke stroke;
+  int x1, y1, x2, y2, radius;
+};
+
+// Rests: the shapes in drawing order.
+constexpr Shape WholeRest[] = {
+    {Stroke::Bar, -10, 80, 10, 86, 0},
+};
+constexpr Shape HalfRest[] = {
+    {Stroke::Bar, -10, 84, 10, 90, 0},
+};
+constexpr Shape QuarterRest[] = {
+    {Stroke::ThickLine, -8, 73, 8, 81, 0},
+    {Stroke::ThickLine, 8, 81, -8, 90, 0},
+    {Stroke::ThickLine, -8, 90, 12, 101, 0},
+    {Stroke::ThickLine, 12, 101, -10, 108, 0},
+};
+constexpr Shape EighthRest[] = {
+    {Stroke::Line, 10, 82, 0, 97, 0},
+    {Stroke::Arc, 0, 75, 240, 300, 24},
+    {Stroke::Circle, -8, 83, 0, 0, 4},
+    {Stroke::Fill, -8, 83, 0, 0, 0},
+};
+constexpr Shape SixteenthRest[] = {
+    {Stroke::Line, 10, 82, 0, 97, 0},
+    {Stroke::Arc, 0, 75, 240, 300, 24},
+    {Stroke::Circle, -8, 83, 0, 0, 4},
+    {Stroke::Fill, -8, 83, 0, 0, 0},
+    {Stroke::Arc, 0, 80, 240, 290, 20},
+    {Stroke::Circle, -8, 86, 0, 0, 4},
+    {Stroke::Fill, -8, 86, 0, 0, 0},
+};
+
+// Flags hang from the stem's free end: (x1, y1)-(x2, y2) relative to the head's centre.
+struct FlagLine {
+  int x1, y1, x2, y2;
+};
+// Stem down on the left (head on or above the middle line).
+constexpr FlagLine EighthFlagsDown[] = {{-9, 30, -18, 15}};
+constexpr FlagLine SixteenthFlagsDown[] = {{-9, 30, -18, 20}, {-9, 25, -18, 15}};
+// Stem up on the right (head below the middle line).
+constexpr FlagLine EighthFlagsUp[] = {{9, -30, 18, -15}};
+constexpr FlagLine SixteenthFlagsUp[] = {{9, -30, 18, -20}, {9, -25, 18, -15}};
+
+int Fg(Editor& ed) { return ed.config.Foreground; }
+int Bg(Editor& ed) { return ed.config.Background; }
+
+void UseForeground(Editor& ed) {
+  ed.screen().SetColor(Fg(ed));
+  ed.screen().SetFillStyle(Fg(ed));
+}
+
+void EraseBox(Editor& ed, int x1, int y1, int x2, int y2) {
+  ed.screen().SetFillStyle(Bg(ed));
+  ed.screen().Bar(x1, y1, x2, y2);
+  ed.screen().SetFillStyle(Fg(ed));
+}
+
+template <std::size_t N>
+void DrawShapes(Editor& ed, const Shape (&shapes)[N]) {
+  Screen& s = ed.screen();
+  const int x = ed.state.CursorX;
+  for (const Shape& sh : shapes) {
+    switch (sh.stroke) {
+      case Stroke::Line:
+        s.Line(x + sh.x1, sh.y1, x + sh.x2, sh.y2);
+        break;
+      case Stroke::ThickLine:
+        s.SetLineStyle(LineWidth::Thick);
+        s.Line(x + sh.x1, sh.y1, x + sh.x2, sh.y2);
+        s.SetLineStyle(LineWidth::Normal);
+        break;
+      case Stroke::Bar:
+        s.Bar(x + sh.x1, sh.y1, x + sh.x2, sh.y2);
+        break;
+      case Stroke::Circle:
+        s.Circle(x + sh.x1, sh.y1, sh.radius);
+        break;
+      case Stroke::Fill:
+        s.FloodFill(x + sh.x1, sh.y1, Fg(ed));
+        break;
+      case Stroke::Arc:
+        s.Arc(x + sh.x1, sh.y1, sh.x2, sh.y2, sh.radius);
+        break;
+    }
+  }
+}
+
+template <std::size_t N>
+void DrawFlags(Editor& ed, const FlagLine (&flags)[N]) {
+  const int x = ed.state.CursorX, y = ed.state.CursorY;
+  for (const FlagLine& f : flags) ed.screen().Line(x + f.x1, y + f.y1, x + f.x2, y + f.y2);
+}
+
+bool StemDown(const Editor& ed) { return ed.state.CursorY <= MiddleLineY; }
+
+// A head of radius 10: hollow for whole and half notes, filled from above and below the
+// centre for the others, so both halves fill when a line runs through the centre.
+void DrawHead(Editor& ed, bool filled) {
+  Screen& s = ed.screen();
+  const int x = ed.state.CursorX, y = ed.state.CursorY;
+  s.Circle(x, y, 10);
+  if (filled) {
+    s.FloodFill(x, y - 1, Fg(ed));
+    s.FloodFill(x, y + 1, Fg(ed));
+  }
+}
+
+void DrawDot(Editor& ed, int x, int y) {
+  ed.screen().Circle(x, y, 2);
+  ed.screen().FloodFill(x, y, Fg(ed));
+}
+
+int NoteDuration(const Editor& ed, int value) { return ed.config.NoteDurations[value]; }
+
+// Step 6 of DrawGlyph: the glyph of an undotted kind and its duration.
+void DrawKindShapes(Editor& ed, int kind) {
+  EditorState& st = ed.state;
+  switch (kind) {
+    case '1':
+      DrawHead(ed, false);
+      st.CurrentDuration = NoteDuration(ed, 1);
+      break;
+    case '2':
+      DrawHead(ed, false);
+      DrawStem(ed);
+      st.CurrentDuration = NoteDuration(ed, 2);
+      break;
+    case '3':
+      DrawHead(ed, true);
+      DrawStem(ed);
+      st.CurrentDuration = NoteDuration(ed, 3);
+      break;
+    case '4':
+      DrawHead(ed, true);
+      DrawStem(ed);
+      if (StemDown(ed)) DrawFlags(ed, EighthFlagsDown);
+      else DrawFlags(ed, EighthFlagsUp);
+      st.CurrentDuration = NoteDuration(ed, 4);
+      break;
+    case '5':
+      DrawHead(ed, true);
+      DrawStem(ed);
+      if (StemDown(ed)) DrawFlags(ed, SixteenthFlagsDown);
+      else DrawFlags(ed, SixteenthFlagsUp);
+      st.CurrentDuration = NoteDuration(ed, 5);
+      break;
+    case '!':
+      DrawShapes(ed, WholeRest);
+      st.CurrentDuration = NoteDuration(ed, 1);
+      break;
+    case '@':
+      DrawShapes(ed, HalfRest);
+      st.CurrentDuration = NoteDuration(ed, 2);
+      break;
+    case '#':
+      DrawShapes(ed, QuarterRest);
+      st.CurrentDuration = NoteDuration(ed, 3);
+      break;
+    case '$':
+      DrawShapes(ed, EighthRest);
+      st.CurrentDuration = NoteDuration(ed, 4);
+      break;
+    case '%':
+      DrawShapes(ed, SixteenthRest);
+      st.CurrentDuration = NoteDuration(ed, 5);
+      break;
+    case '[':
+      DrawRepeatBegin(ed);
+      break;
+    case ']':
+      DrawRepeatEnd(ed);
+      break;
+    default:  // the Blank and unknown codes draw nothing
+      break;
+  }
+}
+
+}  // namespace
+
+void DrawStaffLines(Editor& ed) {
+  Screen& s = ed.screen();
+  s.SetColor(Fg(ed));
+  for (int y : StaffLineYs) s.Line(0, y, s.GetMaxX() - 10, y);
+  s.Line(0, StaffTopY, 0, StaffBottomY);
+}
+
+void ClearStaffArea(Editor& ed) {
+  EraseBox(ed, 80, 40, ed.screen().GetMaxX(), 127);
+  ed.state.StaffCleared = true;
+  DrawStaffLines(ed);
+}
+
+void DrawClef(Editor& ed) {
+  Screen& s = ed.screen();
+  s.SetColor(Fg(ed));
+  s.MoveTo(16, 120);
+  s.LineTo(32, 130);
+  s.LineTo(32, 54);
+  s.LineTo(40, 70);
+  s.LineTo(40, 76);
+  s.LineTo(10, 97);
+  s.Circle(32, 100, 23);
+}
+
+void DrawStem(Editor& ed) {
+  const int x = ed.state.CursorX, y = ed.state.CursorY;
+  ed.screen().SetColor(Fg(ed));
+  if (StemDown(ed)) ed.screen().Line(x - 9, y, x - 9, y + 30);
+  else ed.screen().Line(x + 9, y, x + 9, y - 30);
+}
+
+void DrawSharp(Editor& ed) {
+  Screen& s = ed.screen();
+  const int x = ed.state.CursorX, y = ed.state.CursorY;
+  s.SetColor(Fg(ed));
+  s.Line(x - 17, y - 6, x - 17, y + 6);
+  s.Line(x - 13, y - 6, x - 13, y + 6);
+  s.Line(x - 19, y - 1, x - 10, y - 2);
+  s.Line(x - 19, y + 3, x - 10, y + 2);
+}
+
+void DrawFlat(Editor& ed) {
+  Screen& s = ed.screen();
+  const int x = ed.state.CursorX, y = ed.state.CursorY;
+  s.SetColor(Fg(ed));
+  s.MoveTo(x - 19, y - 7);
+  s.LineTo(x - 19, y + 7);
+  s.LineTo(x - 11, y - 2);
+  s.LineTo(x - 19, y);
+}
+
+// A thick bar on the outside, a thin one and two dots on the inside.
+void DrawRepeatBegin(Editor& ed) {
+  Screen& s = ed.screen();
+  const int x = ed.state.CursorX;
+  UseForeground(ed);
+  s.SetLineStyle(LineWidth::Thick);
+  s.Line(x - 7, StaffTopY, x - 7, StaffBottomY);
+  s.SetLineStyle(LineWidth::Normal);
+  s.Line(x, StaffTopY, x, StaffBottomY);
+  DrawDot(ed, x + 9, 85);
+  DrawDot(ed, x + 9, 95);
+  ed.state.CurrentDuration = 0;
+}
+
+void DrawRepeatEnd(Editor& ed) {
+  Screen& s = ed.screen();
+  const int x = ed.state.CursorX;
+  UseForeground(ed);
+  s.SetLineStyle(LineWidth::Thick);
+  s.Line(x + 7, StaffTopY, x + 7, StaffBottomY);
+  s.SetLineStyle(LineWidth::Normal);
+  s.Line(x, StaffTopY, x, StaffBottomY);
+  DrawDot(ed, x - 9, 85);
+  DrawDot(ed, x - 9, 95);
+  ed.state.CurrentDuration = 1;
+}
+
+// Drawn after DrawGlyph has advanced the cursor, so the glyph's centre is CursorX - 35.
+// The comparisons are strict: the factors 0.1 and 0.3 rebuilt from OctaveCodes 1 and 3
+// give the same marks as 0.125 and 0.25.
+void DrawOctaveMarks(Editor& ed, double factor) {
+  struct Mark {
+    bool above;
+    double threshold;
+    int y;
+  };
+  static constexpr Mark Marks[] = {
+      {true, 1.0, 50}, {true, 2.0, 52}, {true, 4.0, 54},
+      {false, 1.0, 126}, {false, 0.5, 124}, {false, 0.25, 122},
+  };
+  Screen& s = ed.screen();
+  const int centre = ed.state.CursorX - ColumnWidth;
+  s.SetColor(Fg(ed));
+  for (const Mark& m : Marks) {
+    const bool drawn = m.above ? factor > m.threshold : factor < m.threshold;
+    if (drawn) s.Line(centre - 20, m.y, centre + 15, m.y);
+  }
+}
+
+void DrawGlyph(Editor& ed, int kind) {
+  EditorState& st = ed.state;
+  Screen& s = ed.screen();
+
+  // The cursor after the last column of the page (only at the end of the Song): the new
+  // glyph opens the next page. The caller redraws the status line.
+  if (st.Page * st.NotesPerPage == st.Cursor) {
+    st.CursorX = FirstColumnX;
+    ClearStaffArea(ed);
+    st.Page = static_cast<std::int16_t>(st.Page + 1);
+  }
+
+  const int x = st.CursorX, y = st.CursorY;
+  if (st.ClearColumn) EraseBox(ed, x - 20, 50, x + 15, 127);
+
+  if (!st.RestEntry && (y == 60 || y == 120)) {
+    s.SetColor(Fg(ed));
+    s.Line(x - 15, y, x + 15, y);
+  }
+
+  UseForeground(ed);
+
+  if (kind >= 'x' && kind <= '|') {
+    DrawDot(ed, x + 14, y - 3);
+    kind -= 71;
+  }
+
+  DrawKindShapes(ed, kind);
+
+  st.CursorX = static_cast<std::int16_t>(st.CursorX + ColumnWidth);
+
+  if (st.PreviewSound) PreviewNote(ed);
+}
+
+void DrawCursorCircle(Editor& ed) {
+  EditorState& st = ed.state;
+  Screen& s = ed.screen();
+  if (std::abs(st.CursorStep) > 12) {
+    st.CursorStep = st.PrevStep;
+    st.CursorY = st.PrevY;
+    return;
+  }
+  s.SetColor(Bg(ed));
+  s.Circle(st.PrevX, st.PrevY, 10);
+  s.SetColor(Fg(ed));
+  s.Circle(st.CursorX, st.CursorY, 10);
+  // The old circle on one of the five staff lines took pieces of that line with it.
+  if (st.PrevStep % 4 == 0 && std::abs(st.PrevStep) < 10)
+    s.Line(st.PrevX - 12, st.PrevY, st.PrevX + 12, st.PrevY);
+}
+
+}  // namespace qv
