@@ -1,2 +1,22 @@
-// The key table of qv: every key bound to its command.
-#include "editor/editor.h"
+// The key table of qv: every key bound to its command, one row per key, as the key list
+// reads. Keys without a row do nothing.
+#include "app/keytable.h"
+
+#include "platform/keyboard.h"
+
+namespace qv {
+
+namespace {
+
+// {character, scan code of an extended key (0 for a plain key), command}
+constexpr KeyBinding Bindings[] = {
+    {0, scan::F1, ToggleHelp},
+    {0, scan::F9, NewMelody},
+    {0, scan::AltX, QuitCommand},
+};
+
+}  // namespace
+
+std::span<const KeyBinding> KeyTable() { return Bindings; }
+
+}  // namespace qv

@@ -1,0 +1,12 @@
+// The key table of qv: the one place that binds every key to its command.
+#pragma once
+
+#include <span>
+
+#include "editor/editor.h"
+
+namespace qv {
+
+std::span<const KeyBinding> KeyTable();
+
+}  // namespace qv

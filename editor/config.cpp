@@ -1,0 +1,76 @@
+// ReadConfig: the parameter file QVCONFIG.PAR (colours, help switch, note durations and the
+// named tempos), read once at start-up, with its console reports.
+#include <string>
+
+#include "editor/editor.h"
+#include "platform/dosfiles.h"
+
+namespace qv {
+
+namespace {
+
+constexpr const char* ConfigFileName = "QVCONFIG.PAR";
+constexpr int TempoNameLength = 10;
+
+void ReportMissing(Console& console) {
+  console.WriteLine("File QVCONFIG.PAR is not found! Run QVCONFIG.EXE first!");
+}
+
+void ReportMalformed(Console& console) {
+  console.WriteLine("There is an error in file QVCONFIG.PAR!");
+  console.WriteLine("To fix the problem you can:");
+  console.WriteLine("    a). Copy STANDARD.PAR to QVCONFIG.PAR");
+  console.WriteLine("OR  b). Delete QVCONFIG.PAR and run QVCONFIG.EXE");
+  console.WriteLine("OR  c). Refere to QV.DOC for for information about QVCONFIG.");
+}
+
+}  // namespace
+
+bool ReadConfig(Editor& ed) {
+  Config& config = ed.config;
+  TextReader in;
+  if (in.Open(ed.host.files, ConfigFileName) != 0) {
+    ReportMissing(ed.host.console);
+    return false;
+  }
+
+  config.Foreground = in.ReadInteger();
+  config.Background = in.ReadInteger();
+  in.SkipLine();
+
+  const std::int16_t helpSwitch = in.ReadInteger();
+  in.SkipLine();
+  ed.state.HelpOn = (helpSwitch & 0xFF) == 1;  // the switch is a byte in the file's writer
+
+  for (int value = 1; value <= 5; ++value) config.NoteDurations[value] = in.ReadInteger();
+  in.SkipLine();
+
+  config.TempoCount = in.ReadInteger();
+  in.SkipLine();
+  config.DefaultTempo = 0;
+  // The list has room for MaxTempos entries; a count outside 0..MaxTempos cannot have come
+  // from the configuration program, so the file is reported as faulty.
+  if (config.TempoCount < 0 || config.TempoCount > MaxTempos) {
+    config.TempoCount = 0;
+    ReportMalformed(ed.host.console);
+    return false;
+  }
+
+  for (int k = 1; k <= config.TempoCount; ++k) {
+    std::string name = in.ReadName(TempoNameLength);
+    in.SkipLine();
+    name.resize(TempoNameLength, ' ');
+    config.TempoList[k].Name = name;
+    config.TempoList[k].Factor = in.ReadReal();
+    in.SkipLine();
+    if (config.TempoList[k].Factor == 1.0) config.DefaultTempo = static_cast<std::int16_t>(k);
+  }
+
+  if (in.Failed()) {
+    ReportMalformed(ed.host.console);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace qv

@@ -1,0 +1,48 @@
+// The main key loop: one key read, one command run from the key table, the cursor shown
+// again; it ends on a confirmed Alt-X.
+#include "editor/editor.h"
+#include "platform/keyboard.h"
+
+namespace qv {
+
+namespace {
+
+// The cursor as it stood when the key was read; a refused move puts it back.
+void TakeSnapshot(EditorState& st) {
+  st.PrevY = st.CursorY;
+  st.PrevX = st.CursorX;
+  st.PrevStep = st.CursorStep;
+  st.PrevCursor = st.Cursor;
+  st.PrevPage = st.Page;
+  st.ExtKey = 0;
+}
+
+void ReadOneKey(Editor& ed) {
+  EditorState& st = ed.state;
+  st.Key = ed.host.keyboard.ReadKey();
+  if (st.Key == 0) st.ExtKey = ed.host.keyboard.ReadKey();
+}
+
+KeyCommand FindCommand(const EditorState& st, const KeyBinding* table, int tableSize) {
+  for (int i = 0; i < tableSize; ++i) {
+    if (table[i].key == st.Key && table[i].extKey == st.ExtKey) return table[i].command;
+  }
+  return nullptr;  // keys without a command are ignored
+}
+
+}  // namespace
+
+void MainLoopStep(Editor& ed, const KeyBinding* table, int tableSize) {
+  TakeSnapshot(ed.state);
+  ReadOneKey(ed);
+  if (KeyCommand command = FindCommand(ed.state, table, tableSize)) command(ed);
+  CursorDisplay(ed);
+}
+
+void RunMainLoop(Editor& ed, const KeyBinding* table, int tableSize) {
+  do {
+    MainLoopStep(ed, table, tableSize);
+  } while (!(ed.state.ExtKey == scan::AltX && ed.state.SavedFlag));
+}
+
+}  // namespace qv
