@@ -1,0 +1,254 @@
+// Pages, redraw and cursor movement: the column and pitch pointers, page turning, the
+// redraw of a page or a column from the NoteRecords, the cursor keys and the cursor display
+// that follows every key.
+#include <algorithm>
+#include <cstdlib>
+
+#include "editor/editor.h"
+
+namespace qv {
+
+namespace {
+
+constexpr int FirstColumnX = 100;
+constexpr int ColumnWidth = 35;
+constexpr int MiddleLineY = 90;
+constexpr int StepsOnStaff = 12;  // the cursor pitch stays within steps -12..12
+
+int Fg(Editor& ed) { return ed.config.Foreground; }
+int Bg(Editor& ed) { return ed.config.Background; }
+
+std::int16_t I16(int v) { return static_cast<std::int16_t>(v); }
+
+void EraseBox(Editor& ed, int x1, int y1, int x2, int y2) {
+  ed.screen().SetFillStyle(Bg(ed));
+  ed.screen().Bar(x1, y1, x2, y2);
+}
+
+// The column pointer: tip at (x, 48), base (x - 6, 40)-(x + 6, 40), outlined and filled.
+void DrawColumnPointer(Editor& ed, int x) {
+  Screen& s = ed.screen();
+  s.SetColor(Fg(ed));
+  s.MoveTo(x, 48);
+  s.LineTo(x - 6, 40);
+  s.LineTo(x + 6, 40);
+  s.LineTo(x, 48);
+  // Filled row by row rather than by a flood, which a thin tip could let escape.
+  for (int y = 40; y <= 48; ++y) {
+    const int half = (48 - y) * 6 / 8;
+    s.Line(x - half, y, x + half, y);
+  }
+}
+
+// The pitch pointer: tip at (GetMaxX - 8, y), base from (GetMaxX, y - 4) to (GetMaxX, y + 4).
+void DrawPitchTriangle(Editor& ed, int y) {
+  Screen& s = ed.screen();
+  const int right = s.GetMaxX();
+  s.SetColor(Fg(ed));
+  s.MoveTo(right - 8, y);
+  s.LineTo(right, y - 4);
+  s.LineTo(right, y + 4);
+  s.LineTo(right - 8, y);
+  for (int x = right - 8; x <= right; ++x) {
+    const int half = (x - (right - 8)) / 2;
+    s.Line(x, y - half, x, y + half);
+  }
+}
+
+// Erases the end-of-Song circle at (x, y) and mends the staff line it sat on, if any.
+void EraseCursorCircle(Editor& ed, int x, int y, int step) {
+  Screen& s = ed.screen();
+  s.SetColor(Bg(ed));
+  s.Circle(x, y, 10);
+  s.SetColor(Fg(ed));
+  if (step % 4 == 0 && std::abs(step) < 10) s.Line(x - 12, y, x + 12, y);
+}
+
+// Redraws entries first..last from the first column; CursorY and CursorStep survive.
+void RedrawRun(Editor& ed, int first, int last) {
+  EditorState& st = ed.state;
+  const std::int16_t keptY = st.CursorY, keptStep = st.CursorStep;
+  for (int i = first; i <= last; ++i) RedrawNote(ed, i);
+  st.CursorY = keptY;
+  st.CursorStep = keptStep;
+}
+
+}  // namespace
+
+std::int16_t NotesPerPageFor(const Screen& screen) {
+  return I16((screen.GetMaxX() - 130) / ColumnWidth + 1);
+}
+
+void ColumnMoved(Editor& ed) {
+  EditorState& st = ed.state;
+  const int count = ed.song.Count;
+  const int perPage = st.NotesPerPage;
+
+  if (st.Cursor < 0 || st.Cursor > count) {
+    st.Cursor = st.PrevCursor;
+    st.CursorX = st.PrevX;
+    return;
+  }
+
+  if (st.CursorX < FirstColumnX && st.Cursor < count) {
+    // Left out of the first column: the whole previous page, cursor in its last column.
+    ClearStaffArea(ed);
+    st.CursorX = FirstColumnX;
+    RedrawRun(ed, st.Cursor - perPage + 2, st.Cursor + 1);
+    st.PrevX = st.CursorX;
+    st.CursorX = I16(st.CursorX - ColumnWidth);
+    st.Page = I16(st.Page - 1);
+    DrawStatusLine(ed);
+    DrawStaffLines(ed);
+  } else if (st.Page * perPage == st.Cursor && st.Cursor < count) {
+    // Right out of the last column with entries following: the next page, first column.
+    ClearStaffArea(ed);
+    st.CursorX = FirstColumnX;
+    const int last = std::min(st.Cursor + perPage, count);
+    st.Page = I16(st.Page + 1);
+    RedrawRun(ed, st.Cursor + 1, last);
+    st.PrevX = st.CursorX;
+    st.CursorX = FirstColumnX;
+    DrawStatusLine(ed);
+    DrawStaffLines(ed);
+  }
+
+  EraseBox(ed, st.PrevX - 7, 40, st.PrevX + 7, 48);
+  DrawColumnPointer(ed, st.CursorX);
+}
+
+void DrawPitchPointer(Editor& ed) {
+  EditorState& st = ed.state;
+  if (std::abs(st.CursorStep) > StepsOnStaff) {
+    st.CursorStep = st.PrevStep;
+    st.CursorY = st.PrevY;
+    return;
+  }
+  const int right = ed.screen().GetMaxX();
+  EraseBox(ed, right - 9, st.PrevY - 5, right, st.PrevY + 5);
+  DrawPitchTriangle(ed, st.CursorY);
+}
+
+void ShowPage(Editor& ed) {
+  EditorState& st = ed.state;
+  const int count = ed.song.Count;
+  const int perPage = st.NotesPerPage;
+
+  if (st.Page < 1 || (st.Page - 1) * perPage > count) {
+    st.Page = st.PrevPage;
+    st.Cursor = st.PrevCursor;
+    return;
+  }
+
+  ClearStaffArea(ed);
+  st.CursorX = FirstColumnX;
+  st.PrevY = MiddleLineY;
+
+  int last = st.Page * perPage;
+  if (last > count) {  // this page holds the end of the Song: the cursor goes there
+    last = count;
+    st.Cursor = I16(count);
+    st.PrevX = I16(FirstColumnX + ColumnWidth * (count % perPage));
+  }
+  for (int i = (st.Page - 1) * perPage + 1; i <= last; ++i) RedrawNote(ed, i);
+
+  st.CursorX = st.PrevX;
+  st.CursorStep = 0;
+  st.PrevStep = 0;
+  st.CursorY = MiddleLineY;
+  ColumnMoved(ed);
+  DrawStatusLine(ed);
+}
+
+void RedrawNote(Editor& ed, int i) {
+  EditorState& st = ed.state;
+  const NoteRecord note = ed.song.Notes[i];
+  st.CursorY = note.Y;
+  st.CursorStep = note.Step;
+  DrawGlyph(ed, static_cast<unsigned char>(note.Kind));
+  DrawOctaveMarks(ed, note.OctaveCode / 10.0);
+  if (note.Step % 2 != 0) {
+    // An odd step is a sharp or a flat of the natural note at the head's position.
+    st.CursorX = I16(st.CursorX - ColumnWidth);
+    const int naturalStep = (note.Y - MiddleLineY) * 2 / 5;
+    if (note.Step < naturalStep) DrawSharp(ed);
+    else DrawFlat(ed);
+    st.CursorX = I16(st.CursorX + ColumnWidth);
+  }
+}
+
+void CursorUp(Editor& ed) {
+  ed.state.CursorY = I16(ed.state.CursorY - 5);
+  ed.state.CursorStep = I16(ed.state.CursorStep - 2);
+}
+
+void CursorDown(Editor& ed) {
+  ed.state.CursorY = I16(ed.state.CursorY + 5);
+  ed.state.CursorStep = I16(ed.state.CursorStep + 2);
+}
+
+void CursorLeft(Editor& ed) {
+  ed.state.Cursor = I16(ed.state.Cursor - 1);
+  ed.state.CursorX = I16(ed.state.CursorX - ColumnWidth);
+  ColumnMoved(ed);
+}
+
+void CursorRight(Editor& ed) {
+  ed.state.Cursor = I16(ed.state.Cursor + 1);
+  ed.state.CursorX = I16(ed.state.CursorX + ColumnWidth);
+  ColumnMoved(ed);
+}
+
+void CursorHome(Editor& ed) {
+  ed.state.Page = 1;
+  ed.state.Cursor = 0;
+  ed.state.PrevX = FirstColumnX;
+  ShowPage(ed);
+}
+
+void CursorEnd(Editor& ed) {
+  ed.state.Page = I16(ed.song.Count / ed.state.NotesPerPage + 1);
+  ed.state.Cursor = ed.song.Count;
+  ShowPage(ed);
+}
+
+// PgUp and PgDn keep the cursor's column: ShowPage puts the cursor back at PrevX.
+void PageUp(Editor& ed) {
+  EditorState& st = ed.state;
+  if (st.Cursor == st.NotesPerPage * st.Page) {  // after the last column: step into it
+    st.Cursor = I16(st.Cursor - 1);
+    st.PrevX = I16(st.PrevX - ColumnWidth);
+  }
+  st.Page = I16(st.Page - 1);
+  st.Cursor = I16(st.Cursor - st.NotesPerPage);
+  ShowPage(ed);
+}
+
+void PageDown(Editor& ed) {
+  ed.state.Page = I16(ed.state.Page + 1);
+  ed.state.Cursor = I16(ed.state.Cursor + ed.state.NotesPerPage);
+  ShowPage(ed);
+}
+
+// The hollow circle shows only while the cursor stands at the end of the Song; over an
+// entry the two pointers alone show it.
+void CursorDisplay(Editor& ed) {
+  EditorState& st = ed.state;
+  const int count = ed.song.Count;
+  if (st.Cursor == count) {
+    if (st.PrevX == st.CursorX) {
+      DrawCursorCircle(ed);
+    } else {
+      ed.screen().SetColor(Fg(ed));
+      ed.screen().Circle(st.CursorX, st.CursorY, 10);
+    }
+  } else if (st.PrevCursor == count && !st.StaffCleared) {
+    // Just left the end: erase the circle there. When the key cleared the staff area the
+    // circle went with it, and PrevX may now point at a redrawn entry, so nothing is erased.
+    EraseCursorCircle(ed, st.PrevX, st.PrevY, st.PrevStep);
+  }
+  st.StaffCleared = false;
+  DrawPitchPointer(ed);
+}
+
+}  // namespace qv
