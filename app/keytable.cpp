@@ -2,6 +2,7 @@
 // reads. Keys without a row do nothing.
 #include "app/keytable.h"
 
+#include "melodyfile/commands.h"
 #include "platform/keyboard.h"
 
 namespace qv {
@@ -11,6 +12,9 @@ namespace {
 // {character, scan code of an extended key (0 for a plain key), command}
 constexpr KeyBinding Bindings[] = {
     {0, scan::F1, ToggleHelp},
+    {0, scan::F2, SaveMelody},
+    {0, scan::F3, LoadMelody},
+    {0, scan::F5, TempoMenu},
     {0, scan::F9, NewMelody},
     {0, scan::AltX, QuitCommand},
 };

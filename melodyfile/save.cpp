@@ -1,2 +1,124 @@
-// The editor commands F2 (save) and F3 (load).
+// F2: the file-name prompt on the message line and the writing of the Song as a melody
+// file into LIB. The file is written beside the old one and replaces it only when whole.
+#include <string>
+
 #include "melodyfile/commands.h"
+#include "melodyfile/format.h"
+#include "platform/keyboard.h"
+
+namespace qv {
+
+namespace {
+
+constexpr int MessageY = 170;
+constexpr int PromptNameStartX = 90;  // the k-th character goes to 90 + 8k
+constexpr int PromptNameEndX = 170;   // ten characters fill the field
+
+bool IsNameChar(int k) {
+  return k == '-' || k == '_' || (k >= '0' && k <= '9') || (k >= 'A' && k <= 'Z') ||
+         (k >= 'a' && k <= 'z');
+}
+
+bool IsPromptKey(int k) { return k == key::Backspace || IsNameChar(k); }
+
+void DrawPrompt(Editor& ed, std::string_view text) {
+  Screen& s = ed.screen();
+  s.SetColor(ed.config.Foreground);
+  s.OutTextXY(10, MessageY, text);
+}
+
+// Header, one record per entry with Y in the stored scale, trailer with the tempo. Returns
+// 0 or the error of the first record that could not be written.
+int WriteRecords(Editor& ed, RecordWriter& writer) {
+  Song& song = ed.song;
+  const NoteRecord& scratch = song.Notes[0];
+  melody::MelodyRecord header{scratch.Step, static_cast<std::int16_t>(melody::VersionMark),
+                              static_cast<std::uint8_t>(scratch.Kind), scratch.OctaveCode};
+  song.Notes[0].Y = melody::VersionMark;
+  if (int rc = writer.Write(melody::Pack(header)); rc != 0) return rc;
+  for (int i = 1; i <= song.Count; ++i) {
+    const NoteRecord& note = song.Notes[i];
+    const melody::MelodyRecord record{note.Step, static_cast<std::int16_t>(melody::EncodeY(note.Y)),
+                                      static_cast<std::uint8_t>(note.Kind), note.OctaveCode};
+    if (int rc = writer.Write(melody::Pack(record)); rc != 0) return rc;
+  }
+  melody::MelodyRecord trailer = header;
+  trailer.Y = melody::StoredTempo(song.TempoFactor);
+  song.Notes[0].Y = trailer.Y;
+  return writer.Write(melody::Pack(trailer));
+}
+
+}  // namespace
+
+int AskFileName(Editor& ed) {
+  Keyboard& keyboard = ed.host.keyboard;
+  std::string w = ed.song.Name;
+  DrawPrompt(ed, "File name: " + w);
+  int k = keyboard.ReadKey();
+  ClearBand(ed, MessageY);
+  if (k == key::Enter) return key::Enter;
+
+  // Any other key starts a new name from scratch; it is its first character when it may
+  // stand in a name.
+  DrawPrompt(ed, "File name:");
+  w.clear();
+  int x = PromptNameStartX;
+  while (IsPromptKey(k) && x < PromptNameEndX) {
+    if (k == key::Backspace) {
+      if (x != PromptNameStartX) {
+        x -= 8;
+        ClearBand(ed, MessageY);
+        w.pop_back();
+        DrawPrompt(ed, "File name: " + w);
+      }
+    } else {
+      x += 8;
+      w.push_back(static_cast<char>(k));
+      ed.screen().SetColor(ed.config.Foreground);
+      ed.screen().OutTextXY(x, MessageY, std::string(1, static_cast<char>(k)));
+    }
+    k = keyboard.ReadKey();
+  }
+  ClearBand(ed, MessageY);
+  if (k == key::Enter) {
+    ed.song.Name = w;
+    return key::Enter;
+  }
+  ShowMessage(ed, "Bad file name!");
+  if (ed.state.HelpOn) ShowKeyLegend(ed);
+  return k;
+}
+
+void SaveMelody(Editor& ed) {
+  if (ed.state.HelpOn) HelpSaving(ed);
+  const std::string previousName = ed.song.Name;
+  if (AskFileName(ed) != key::Enter) return;
+
+  // A name erased to nothing would make a file named only by its extension: refused, and
+  // the Song keeps the name it had.
+  if (ed.song.Name.empty()) {
+    ed.song.Name = previousName;
+    ShowMessage(ed, "Cannot open the file!");
+    return;
+  }
+
+  DosFiles& files = ed.host.files;
+  files.MkDir("LIB");  // usually there already; a real failure shows at Create
+  RecordWriter writer;
+  if (writer.Create(files, "LIB\\" + ed.song.Name + ".TUN") != 0) {
+    ShowMessage(ed, "Cannot open the file!");
+    return;
+  }
+  // A write that fails part-way (disk full) abandons the new file; the one it was to
+  // replace stays as it was.
+  int rc = WriteRecords(ed, writer);
+  if (rc == 0) rc = writer.Close();
+  if (rc != 0) {
+    ShowMessage(ed, "Cannot write the file!");
+    return;
+  }
+  ed.state.SavedFlag = true;
+  if (ed.state.HelpOn) ShowKeyLegend(ed);
+}
+
+}  // namespace qv

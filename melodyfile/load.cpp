@@ -1,0 +1,177 @@
+// F3: lists the melody files of LIB in name order, loads the chosen one and rebuilds Freq
+// and Dur under the running configuration. A file that cannot be read leaves the Song be.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "melodyfile/commands.h"
+#include "melodyfile/format.h"
+#include "platform/keyboard.h"
+
+namespace qv {
+
+namespace {
+
+constexpr int ListedChars = 12;  // a ChoiceList entry holds at most this much
+constexpr int MaxNameChars = 12;  // the Song's Name
+
+struct Listed {
+  std::string baseName;  // without the extension, in full
+  std::string fileName;  // as the file system spells it
+};
+
+// The melody files of LIB in name order. Names the chooser cannot show in full are kept
+// here in full, so the chosen entry opens the very file that was listed.
+std::vector<Listed> FindMelodyFiles(Editor& ed) {
+  std::vector<Listed> found;
+  for (const SearchRec& rec : ed.host.files.FindAll("LIB\\*.TUN", attr::AnyFile)) {
+    const auto dot = rec.Name.rfind('.');
+    std::string base = rec.Name.substr(0, dot);
+    if (base.empty()) continue;  // a file named by its extension alone has nothing to show
+    found.push_back({std::move(base), rec.Name});
+  }
+  // The order of SortNames: by character code, a prefix before the longer name.
+  std::stable_sort(found.begin(), found.end(),
+                   [](const Listed& a, const Listed& b) { return a.baseName < b.baseName; });
+  return found;
+}
+
+int DurationOf(const Editor& ed, char kind) {
+  const auto& d = ed.config.NoteDurations;
+  if (kind == '[') return 0;
+  if (kind == ']') return 1;
+  const int value = KindValue(kind);
+  if (value > 0) return IsDottedKind(kind) ? Round(d[value] * 1.5) : d[value];
+  // A kind the editor never writes: a quarter's length, kept clear of the two lengths that
+  // mark repeats.
+  const int quarter = d[3];
+  return (quarter == 0 || quarter == 1) ? 2 : quarter;
+}
+
+int FrequencyOf(int step, int octaveCode) {
+  const int hz = PitchTable(step);
+  if (hz <= 0) return 0;  // a rest, a marker, a forbidden or unknown step: silence
+  return Round(hz * (octaveCode / 10.0));
+}
+
+NoteRecord ToNoteRecord(const melody::MelodyRecord& r) {
+  return NoteRecord{r.Step, r.Y, static_cast<char>(r.Kind), r.OctaveCode};
+}
+
+void ShowFileTempo(Editor& ed) {
+  const int count = std::clamp<int>(ed.config.TempoCount, 0, MaxTempos);
+  for (int k = 1; k <= count; ++k) {
+    if (ed.config.TempoList[k].Factor == ed.song.TempoFactor) {
+      ShowTempoName(ed, ed.config.TempoList[k].Name);
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+void SortNames(Editor& ed, int n) {
+  auto& names = ed.ChoiceList;
+  n = std::min(n, MaxChoices);
+  bool swapped = true;
+  for (int p = 1; p <= n - 1 && swapped; ++p) {
+    swapped = false;
+    for (int j = 1; j <= n - p; ++j) {
+      if (names[j] > names[j + 1]) {
+        std::swap(names[j], names[j + 1]);
+        swapped = true;
+      }
+    }
+  }
+}
+
+void LoadMelody(Editor& ed) {
+  const std::vector<Listed> found = FindMelodyFiles(ed);
+  if (found.empty()) {
+    ShowMessage(ed, "No files!");
+    return;
+  }
+  if (ed.state.HelpOn) HelpLoading(ed);
+
+  // The list has a hundred places: the first hundred names in name order are offered.
+  const int n = std::min<int>(static_cast<int>(found.size()), MaxChoices);
+  for (int k = 1; k <= n; ++k) ed.ChoiceList[k] = found[k - 1].baseName.substr(0, ListedChars);
+  const int index = ListChooser(ed, ed.ChoiceList, n);
+  if (ed.ChosenName.empty()) return;
+  if (!ed.state.SavedFlag && !AskYesNo(ed, "Load new file")) return;
+
+  const Listed& chosen = found[index - 1];
+  RecordReader reader;
+  if (reader.Open(ed.host.files, "LIB\\" + chosen.fileName) != 0) {
+    ShowMessage(ed, "Cannot open the file!");
+    return;
+  }
+  const long long records = reader.RecordCount();
+  melody::MelodyRecord header;
+  Record5 bytes{};
+  if (records < 2 || reader.Read(bytes) != 0) {
+    ShowMessage(ed, "This file is not for v1.6!");
+    return;
+  }
+  header = melody::Unpack(bytes);
+  if (header.Y != melody::VersionMark) {
+    // The refused file's name stays, so that F2 proposes it.
+    ed.song.Name = chosen.baseName.substr(0, MaxNameChars);
+    ShowMessage(ed, "This file is not for v1.6!");
+    return;
+  }
+
+  // Read everything before touching the Song, so a read error leaves it whole.
+  const long long noteRecords = records - 2;
+  const int count = static_cast<int>(std::min<long long>(noteRecords, MaxNotes));
+  std::vector<melody::MelodyRecord> notes(static_cast<std::size_t>(count));
+  for (auto& note : notes) {
+    if (reader.Read(bytes) != 0) {
+      ShowMessage(ed, "Cannot open the file!");
+      return;
+    }
+    note = melody::Unpack(bytes);
+  }
+  for (long long skipped = count; skipped < noteRecords; ++skipped) {
+    if (reader.Read(bytes) != 0) {
+      ShowMessage(ed, "Cannot open the file!");
+      return;
+    }
+  }
+  if (reader.Read(bytes) != 0) {
+    ShowMessage(ed, "Cannot open the file!");
+    return;
+  }
+  const melody::MelodyRecord trailer = melody::Unpack(bytes);
+  reader.Close();
+
+  Song& song = ed.song;
+  song.Name = chosen.baseName.substr(0, MaxNameChars);
+  song.Notes[0] = ToNoteRecord(header);
+  song.Count = static_cast<std::int16_t>(count);
+  for (int i = 1; i <= count; ++i) {
+    melody::MelodyRecord r = notes[i - 1];
+    r.Y = static_cast<std::int16_t>(melody::DecodeY(r.Y));
+    song.Notes[i] = ToNoteRecord(r);
+    song.Freq[i] = static_cast<std::int16_t>(FrequencyOf(r.Step, r.OctaveCode));
+    song.Dur[i] = static_cast<std::int16_t>(DurationOf(ed, static_cast<char>(r.Kind)));
+  }
+  ed.state.PrevX = 100;
+  ed.state.Cursor = 0;
+  ed.state.Page = 1;
+  ShowPage(ed);
+  DrawStatusLine(ed);
+  song.Notes[0] = ToNoteRecord(trailer);
+  song.TempoFactor = trailer.Y / 100.0;
+  ShowFileTempo(ed);
+  ed.state.SavedFlag = true;
+  if (noteRecords > count) {
+    // The Song has room for MaxNotes entries: the rest of the file is left out, and the
+    // Song counts as changed so that nothing is overwritten or lost without a question.
+    ShowMessage(ed, "Only the first 800 notes loaded!");
+    ed.state.SavedFlag = false;
+  }
+  if (ed.state.HelpOn) ShowKeyLegend(ed);
+}
+
+}  // namespace qv
