@@ -1,2 +1,108 @@
-// The output command and its forms.
+// The output command (F7): the choice of form, the OUTPUT folder, the repeat-expanding walk
+// and the form table that drives each form's header, entry writer and trailer.
 #include "export/output.h"
+
+#include <array>
+
+#include "export/forms.h"
+#include "platform/runtime_error.h"
+
+namespace qv {
+
+namespace {
+
+// The one table of operations: each form's list text and writers, in chooser order.
+const std::array<OutputForm, OutputFormCount> FormTable = {{
+    {"Pascal 1", Pascal1Header, Pascal1Entry, Pascal1Trailer},
+    {"Pascal 2", Pascal2Header, Pascal2Entry, Pascal2Trailer},
+    {"C ", CToneHeader, CToneEntry, CToneTrailer},
+    {"C array", CArrayHeader, CArrayEntry, CArrayTrailer},
+    {"Turbo C", TurboCHeader, TurboCEntry, TurboCTrailer},
+    {"BASIC", BasicHeader, PlayStringEntry, BasicTrailer},
+    {"Data File", DataFileHeader, DataFileEntry, DataFileTrailer},
+    {"SPKR.SYS", SpeakerHeader, SpeakerEntry, nullptr},
+    {"ANSI", AnsiHeader, PlayStringEntry, AnsiTrailer},
+    {"Standard", StandardHeader, PlayStringEntry, StandardTrailer},
+}};
+
+constexpr const char* CannotOpen = "Cannot open the file!";
+
+}  // namespace
+
+const OutputForm& OutputFormOf(int form) { return FormTable.at(form - 1); }
+
+int ExportedDuration(const Song& song, int i) { return Round(song.Dur[i] * song.TempoFactor); }
+
+std::vector<int> ExportWalk(const Song& song) {
+  std::vector<int> entries;
+  const int count = song.Count;
+  int i = 1;
+  int repeatStart = 0;  // index of the last RepeatBegin; 0 = start of the Song; -1 = none
+  while (i <= count) {
+    if (song.Dur[i] == 1) {  // RepeatEnd
+      if (repeatStart == -1) {
+        ++i;
+      } else {
+        i = repeatStart + 1;
+        repeatStart = -1;
+      }
+    }
+    if (i <= count && song.Dur[i] == 0) {  // RepeatBegin
+      repeatStart = i;
+      ++i;
+    }
+    if (i <= count && song.Dur[i] >= 2) {
+      entries.push_back(i);
+      ++i;
+    } else if (i <= count && song.Dur[i] < 0) {
+      ++i;  // a negative duration (only from a broken parameter file) would stall the walk
+    }
+  }
+  return entries;
+}
+
+bool CreateOutputFile(Editor& ed, ExportState& st, const std::string& fileName) {
+  if (st.OutputFile.Create(ed.host.files, fileName) != 0) {
+    st.Failed = true;
+    return false;
+  }
+  return true;
+}
+
+void WriteOutput(Editor& ed, int form) {
+  DosFiles& files = ed.host.files;
+  files.MkDir("OUTPUT");  // fails harmlessly when OUTPUT exists
+  if (files.ChDir("OUTPUT") != 0) {
+    // Neither made nor entered (a plain file of that name): write nothing elsewhere.
+    ShowMessage(ed, CannotOpen);
+    if (ed.state.HelpOn) ShowKeyLegend(ed);
+    return;
+  }
+
+  ExportState st;
+  st.Form = form;
+  st.SavedName = ed.song.Name;
+  const OutputForm& writers = OutputFormOf(form);
+  if (writers.Header(ed, st)) {
+    for (int i : ExportWalk(ed.song)) {
+      if (st.Failed) break;
+      writers.Entry(ed, st, i);
+    }
+    if (!st.Failed && writers.Trailer != nullptr) writers.Trailer(ed, st);
+    if (st.OutputFile.IsOpen() && st.OutputFile.Close() != 0) st.Failed = true;
+  }
+  ed.song.Name = st.SavedName;  // the Data File form borrows Name for the data file's name
+  if (st.Failed) ShowMessage(ed, CannotOpen);
+  if (ed.state.HelpOn) ShowKeyLegend(ed);
+  CheckIo(files.ChDir(".."), "leaving OUTPUT");
+}
+
+void OutputCommand(Editor& ed) {
+  if (ed.state.HelpOn) HelpOutput(ed);
+  for (int k = 1; k <= OutputFormCount; ++k) ed.ChoiceList[k] = FormTable[k - 1].ListText;
+  const int form = ListChooser(ed, ed.ChoiceList, OutputFormCount);
+  if (ed.ChosenName.empty() || form < 1 || form > OutputFormCount) return;
+  WriteOutput(ed, form);
+}
+
+}  // namespace qv

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "editor/editor.h"
+#include "platform/dosfiles.h"
 
 namespace qv {
 
@@ -15,5 +16,38 @@ void OutputCommand(Editor& ed);  // F7
 std::vector<int> ExportWalk(const Song& song);
 // Dur[i] * TempoFactor, rounded halves away from zero.
 int ExportedDuration(const Song& song, int i);
+
+constexpr int OutputFormCount = 10;
+
+// The working record of one output command; lives on the command's stack.
+struct ExportState {
+  int Form = 0;            // 1..10
+  TextWriter OutputFile;   // opened by the header, closed by the driver
+  std::string SavedName;   // Name as it was when the command started
+  int EntryCount = 0;      // table forms: 1 + entries written; SPKR.SYS: entries written
+  std::string PlayLine;    // PLAY text of the output line being built
+  int LineNumber = 0;      // BASIC line number of the PLAY statement being built
+  char OctaveChar = 0;     // octave digit of the last note written; 0 before the first
+  int PartDigit = 1;       // SPKR.SYS: number of the file being written (1 = ".spk")
+  bool Failed = false;     // a file could not be opened or written; nothing more is written
+};
+
+// One output form: its list text and its three writers, called in this order by the
+// driver. The header reports whether it opened a file.
+struct OutputForm {
+  const char* ListText;
+  bool (*Header)(Editor& ed, ExportState& st);
+  void (*Entry)(Editor& ed, ExportState& st, int i);
+  void (*Trailer)(Editor& ed, ExportState& st);  // nullptr: the form has none
+};
+
+// The form table, 1..OutputFormCount in the order the chooser offers them.
+const OutputForm& OutputFormOf(int form);
+
+// Steps after the choice of form: enter OUTPUT, write the Song in the form, leave OUTPUT.
+void WriteOutput(Editor& ed, int form);
+
+// File name of SPKR.SYS part k: ".spk" for 1, ".sp2".."sp9", then ".s10".."s99".
+std::string SpeakerFileExtension(int part);
 
 }  // namespace qv

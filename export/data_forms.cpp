@@ -1,0 +1,118 @@
+// The data forms: Data File (one line per tune appended to a chosen ".dat" file) and
+// SPKR.SYS (frequency and scaled duration per line, spread over numbered files).
+#include <string>
+#include <vector>
+
+#include "export/forms.h"
+#include "melodyfile/commands.h"
+
+namespace qv {
+
+namespace {
+
+constexpr int MaxDataFiles = MaxChoices - 1;  // "New File!" takes the first place
+constexpr int SpeakerFirstFileEntries = 126;  // then 127 per continuation file
+
+// A data file's base name: its name without the extension.
+std::string BaseName(const std::string& fileName) {
+  const auto dot = fileName.rfind('.');
+  return dot == std::string::npos ? fileName : fileName.substr(0, dot);
+}
+
+// Opens Name + ".dat": appended to when it exists, created otherwise. A folder of that
+// name, or a file that refuses to open, is a failure.
+bool OpenDataFile(Editor& ed, ExportState& st) {
+  const std::string fileName = ed.song.Name + ".dat";
+  DosFiles& files = ed.host.files;
+  int attributes = 0;
+  int result;
+  if (files.GetFAttr(fileName, attributes) == 0) {
+    if ((attributes & (attr::Directory | attr::VolumeId)) != 0) {
+      st.Failed = true;
+      return false;
+    }
+    result = st.OutputFile.Append(files, fileName);
+  } else {
+    result = st.OutputFile.Create(files, fileName);
+  }
+  if (result != 0) {
+    st.Failed = true;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string SpeakerFileExtension(int part) {
+  if (part <= 1) return ".spk";
+  if (part <= 9) return ".sp" + std::to_string(part);
+  return ".s" + std::to_string(part);
+}
+
+int SpeakerDuration(const Song& song, int i) {
+  // Dur * 0.015 as Dur * 15 / 1000, so that halves such as 100 -> 1.5 stay exact.
+  return Round(song.Dur[i] * 15 * song.TempoFactor / 1000.0);
+}
+
+// --- Data File ---------------------------------------------------------------------------
+
+bool DataFileHeader(Editor& ed, ExportState& st) {
+  ed.ChoiceList[1] = "New File!";
+  std::vector<std::string> baseNames;
+  for (const SearchRec& match : ed.host.files.FindAll("*.DAT", attr::AnyFile)) {
+    if (static_cast<int>(baseNames.size()) == MaxDataFiles) break;  // the chooser's places
+    baseNames.push_back(BaseName(match.Name));
+    ed.ChoiceList[baseNames.size() + 1] = baseNames.back().substr(0, 12);
+  }
+  const int chosen = ListChooser(ed, ed.ChoiceList, static_cast<int>(baseNames.size()) + 1);
+  if (ed.ChosenName.empty()) return false;
+  if (chosen == 1) {
+    if (AskFileName(ed) != key::Enter) return false;
+  } else {
+    // The full name found, not the chooser's first 10 characters of it.
+    ed.song.Name = baseNames.at(chosen - 2);
+  }
+  if (!OpenDataFile(ed, st)) return false;
+  st.OutputFile.Write(st.SavedName);
+  return true;
+}
+
+void DataFileEntry(Editor& ed, ExportState& st, int i) {
+  st.OutputFile.WriteChar(' ');
+  st.OutputFile.WriteInt(ed.song.Freq[i]);
+  st.OutputFile.WriteChar(' ');
+  st.OutputFile.WriteInt(ExportedDuration(ed.song, i));
+}
+
+void DataFileTrailer(Editor& ed, ExportState& st) {
+  st.OutputFile.WriteLn();
+  ed.song.Name = st.SavedName;
+}
+
+// --- SPKR.SYS -------------------------------------------------------------------------------
+
+bool SpeakerHeader(Editor& ed, ExportState& st) {
+  st.EntryCount = 0;
+  st.PartDigit = 1;
+  return CreateOutputFile(ed, st, ed.song.Name + SpeakerFileExtension(1));
+}
+
+void SpeakerEntry(Editor& ed, ExportState& st, int i) {
+  ++st.EntryCount;
+  if (st.EntryCount % (SpeakerFirstFileEntries + 1) == 0) {
+    if (st.OutputFile.Close() != 0) {
+      st.Failed = true;
+      return;
+    }
+    ++st.PartDigit;
+    if (!CreateOutputFile(ed, st, ed.song.Name + SpeakerFileExtension(st.PartDigit))) return;
+  }
+  st.OutputFile.WriteInt(ed.song.Freq[i]);
+  st.OutputFile.WriteChar(',');
+  st.OutputFile.WriteInt(SpeakerDuration(ed.song, i));
+  st.OutputFile.WriteChar(';');
+  st.OutputFile.WriteLn();
+}
+
+}  // namespace qv

@@ -1,0 +1,51 @@
+// The writers of the ten output forms (header, entry writer, trailer), shared between the
+// form files and the driver's form table in output.cpp.
+#pragma once
+
+#include <string>
+
+#include "export/output.h"
+
+namespace qv {
+
+// Creates OutputFile in the current directory; on failure marks the state failed.
+bool CreateOutputFile(Editor& ed, ExportState& st, const std::string& fileName);
+
+// Pascal and C sources.
+bool Pascal1Header(Editor& ed, ExportState& st);
+void Pascal1Entry(Editor& ed, ExportState& st, int i);
+void Pascal1Trailer(Editor& ed, ExportState& st);
+bool Pascal2Header(Editor& ed, ExportState& st);
+void Pascal2Entry(Editor& ed, ExportState& st, int i);
+void Pascal2Trailer(Editor& ed, ExportState& st);
+bool CToneHeader(Editor& ed, ExportState& st);
+void CToneEntry(Editor& ed, ExportState& st, int i);
+void CToneTrailer(Editor& ed, ExportState& st);
+bool CArrayHeader(Editor& ed, ExportState& st);
+void CArrayEntry(Editor& ed, ExportState& st, int i);
+void CArrayTrailer(Editor& ed, ExportState& st);
+bool TurboCHeader(Editor& ed, ExportState& st);
+void TurboCEntry(Editor& ed, ExportState& st, int i);
+void TurboCTrailer(Editor& ed, ExportState& st);
+
+// PLAY strings: one entry writer for the three forms.
+void PlayStringEntry(Editor& ed, ExportState& st, int i);
+bool BasicHeader(Editor& ed, ExportState& st);
+void BasicTrailer(Editor& ed, ExportState& st);
+bool AnsiHeader(Editor& ed, ExportState& st);
+void AnsiTrailer(Editor& ed, ExportState& st);
+bool StandardHeader(Editor& ed, ExportState& st);
+void StandardTrailer(Editor& ed, ExportState& st);
+// The PLAY text of one entry given what was written before it (octave digit, tempo).
+std::string PlayText(const NoteRecord& note, double tempoFactor, char& octaveChar);
+
+// Data File and SPKR.SYS.
+bool DataFileHeader(Editor& ed, ExportState& st);
+void DataFileEntry(Editor& ed, ExportState& st, int i);
+void DataFileTrailer(Editor& ed, ExportState& st);
+bool SpeakerHeader(Editor& ed, ExportState& st);
+void SpeakerEntry(Editor& ed, ExportState& st, int i);
+// The SPKR.SYS duration: Dur * 0.015 * TempoFactor, rounded.
+int SpeakerDuration(const Song& song, int i);
+
+}  // namespace qv

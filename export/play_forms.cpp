@@ -1,0 +1,143 @@
+// The PLAY-string forms (BASIC, ANSI, Standard): one writer turns an entry into octave,
+// letter, sharp, pause, length and dot, and each form writes out a full line its own way.
+#include <string>
+
+#include "export/forms.h"
+
+namespace qv {
+
+namespace {
+
+constexpr std::size_t FullLine = 70;  // a PlayLine this long is written out
+constexpr char Esc = 27, ShiftOut = 14;
+const std::string AnsiOpening = std::string(1, Esc) + "[M ";
+
+// Octave shift of a note's OctaveCode; codes outside the seven the editor makes shift by 0.
+int OctaveShift(int octaveCode) {
+  switch (octaveCode) {
+    case 1: return -3;
+    case 3: return -2;
+    case 5: return -1;
+    case 20: return 1;
+    case 40: return 2;
+    case 80: return 3;
+    default: return 0;
+  }
+}
+
+// Length number of a Kind's note value (whole = 2, not 1), halved above TempoFactor 1.0
+// and doubled below 0.5.
+int PlayLength(char kind, double tempoFactor) {
+  static constexpr int ByValue[6] = {8, 2, 4, 8, 16, 32};  // [0]: a kind with no value
+  int length = ByValue[KindValue(kind)];
+  if (tempoFactor > 1.0) length /= 2;
+  if (tempoFactor < 0.5) length *= 2;
+  return length;
+}
+
+std::string BasicOpening(int lineNumber) { return std::to_string(lineNumber) + " PLAY\""; }
+
+void WriteOutPlayLine(ExportState& st) {
+  switch (st.Form) {
+    case 6:  // BASIC: a numbered PLAY statement per line
+      st.OutputFile.Write(st.PlayLine);
+      st.OutputFile.Write("\"");
+      st.OutputFile.WriteLn();
+      st.LineNumber += 5;
+      st.PlayLine = BasicOpening(st.LineNumber);
+      break;
+    case 9:  // ANSI: music sequences one after another on one line
+      st.OutputFile.Write(st.PlayLine);
+      st.OutputFile.WriteChar(' ');
+      st.OutputFile.WriteChar(ShiftOut);
+      st.PlayLine = AnsiOpening;
+      break;
+    default:  // Standard: plain lines
+      st.OutputFile.Write(st.PlayLine);
+      st.OutputFile.WriteLn();
+      st.PlayLine.clear();
+      break;
+  }
+}
+
+}  // namespace
+
+std::string PlayText(const NoteRecord& note, double tempoFactor, char& octaveChar) {
+  std::string text;
+  if (note.Step == RestStep) {
+    text = "P";
+  } else {
+    static constexpr char Letters[] = "ABCDEFG";
+    const int step = note.Step;
+    const int degree = (step > 12 ? step - 12 : 12 - step) / 2;
+    char letter;
+    int digit;
+    if (degree <= 6) {
+      letter = Letters[(degree + 2) % 7];
+      digit = 2;
+    } else {
+      letter = Letters[(degree - 5) % 7];
+      digit = 3;
+    }
+    digit += OctaveShift(note.OctaveCode);
+    if (digit < 0) digit = 0;
+    const char octave = static_cast<char>('0' + digit);
+    if (octave != octaveChar) {
+      text += 'O';
+      text += octave;
+      octaveChar = octave;
+    }
+    text += letter;
+    if (step % 2 != 0) text += '+';
+  }
+  text += std::to_string(PlayLength(note.Kind, tempoFactor));
+  if (IsDottedKind(note.Kind)) text += '.';
+  return text;
+}
+
+void PlayStringEntry(Editor& ed, ExportState& st, int i) {
+  st.PlayLine += PlayText(ed.song.Notes[i], ed.song.TempoFactor, st.OctaveChar);
+  if (st.PlayLine.size() >= FullLine) WriteOutPlayLine(st);
+}
+
+bool BasicHeader(Editor& ed, ExportState& st) {
+  if (!CreateOutputFile(ed, st, ed.song.Name + ".bas")) return false;
+  st.LineNumber = 5000;
+  st.PlayLine = BasicOpening(st.LineNumber);
+  st.OctaveChar = 0;
+  return true;
+}
+
+void BasicTrailer(Editor&, ExportState& st) {
+  st.OutputFile.Write(st.PlayLine);
+  st.OutputFile.Write("\"");
+  st.OutputFile.WriteLn();
+}
+
+bool AnsiHeader(Editor& ed, ExportState& st) {
+  if (!CreateOutputFile(ed, st, ed.song.Name + ".ans")) return false;
+  st.PlayLine = AnsiOpening;
+  st.OctaveChar = 0;
+  return true;
+}
+
+void AnsiTrailer(Editor&, ExportState& st) {
+  st.OutputFile.Write(st.PlayLine);
+  st.OutputFile.WriteChar(' ');
+  st.OutputFile.WriteChar(ShiftOut);
+  st.OutputFile.WriteLn();
+}
+
+bool StandardHeader(Editor& ed, ExportState& st) {
+  if (!CreateOutputFile(ed, st, ed.song.Name + ".asc")) return false;
+  st.PlayLine.clear();
+  st.OctaveChar = 0;
+  return true;
+}
+
+void StandardTrailer(Editor&, ExportState& st) {
+  st.OutputFile.Write(st.PlayLine);
+  st.OutputFile.WriteLn();
+}
+
+}  // namespace qv
