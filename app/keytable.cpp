@@ -11,6 +11,14 @@ namespace {
 
 // {character, scan code of an extended key (0 for a plain key), command}
 constexpr KeyBinding Bindings[] = {
+    {0, scan::Up, CursorUp},
+    {0, scan::Down, CursorDown},
+    {0, scan::Left, CursorLeft},
+    {0, scan::Right, CursorRight},
+    {0, scan::Home, CursorHome},
+    {0, scan::End, CursorEnd},
+    {0, scan::PgUp, PageUp},
+    {0, scan::PgDn, PageDown},
     {0, scan::F1, ToggleHelp},
     {0, scan::F2, SaveMelody},
     {0, scan::F3, LoadMelody},
