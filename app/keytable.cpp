@@ -2,6 +2,7 @@
 // reads. Keys without a row do nothing.
 #include "app/keytable.h"
 
+#include "export/output.h"
 #include "melodyfile/commands.h"
 #include "platform/keyboard.h"
 
@@ -23,6 +24,7 @@ constexpr KeyBinding Bindings[] = {
     {0, scan::F2, SaveMelody},
     {0, scan::F3, LoadMelody},
     {0, scan::F5, TempoMenu},
+    {0, scan::F7, OutputCommand},
     {0, scan::F9, NewMelody},
     {0, scan::AltX, QuitCommand},
 };
