@@ -1,0 +1,465 @@
+// Note entry and editing through the main loop: what the Song holds afterwards, where the
+// cursor and page stand, what was heard, and characteristic pixels of the staff.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "editor/entry_rig.h"
+
+namespace qv::test {
+namespace {
+
+// No glyph in the column centred at x: nothing in Foreground in its box apart from the
+// staff lines.
+bool ColumnBlank(const EditorRig& rig, int x) {
+  for (int y = 50; y <= 127; ++y) {
+    if (y == 70 || y == 80 || y == 90 || y == 100 || y == 110) continue;
+    for (int px = x - 19; px <= x + 14; ++px)
+      if (rig.Pixel(px, y) == rig.Fg()) return false;
+  }
+  return true;
+}
+
+// A filled note head: its inside above the centre is inked.
+bool FilledHead(const EditorRig& rig, int x, int y) { return rig.Pixel(x, y - 2) == rig.Fg(); }
+
+// A stem down on the left of a head on or above the middle line.
+bool StemDownLeft(const EditorRig& rig, int x, int y) {
+  return rig.Pixel(x - 9, y + 13) == rig.Fg() && rig.Pixel(x - 9, y + 17) == rig.Fg();
+}
+
+void Times(EditorRig& rig, int scanCode, int n) {
+  for (int k = 0; k < n; ++k) rig.Ext(scanCode);
+}
+
+struct Expected {
+  int step, y;
+  char kind;
+  int octaveCode, freq, dur;
+};
+
+void ExpectEntry(const EditorRig& rig, int i, const Expected& e, const std::string& label) {
+  const Song& s = rig.ed.song;
+  EXPECT_EQ(s.Notes[i].Step, e.step) << label << " entry " << i;
+  EXPECT_EQ(s.Notes[i].Y, e.y) << label << " entry " << i;
+  EXPECT_EQ(s.Notes[i].Kind, e.kind) << label << " entry " << i;
+  EXPECT_EQ(s.Notes[i].OctaveCode, e.octaveCode) << label << " entry " << i;
+  EXPECT_EQ(s.Freq[i], e.freq) << label << " entry " << i;
+  EXPECT_EQ(s.Dur[i], e.dur) << label << " entry " << i;
+}
+
+// STANDARD.PAR: whole 1600, half 800, quarter 400, eighth 200, sixteenth 100 ms.
+
+TEST(Entry, FirstQuarterNoteIsDrawnHeardAndStored) {
+  EditorRig rig;
+  ASSERT_TRUE(rig.started);
+  rig.Keys("3");
+  EXPECT_EQ(rig.ed.song.Count, 1);
+  EXPECT_EQ(rig.ed.state.Cursor, 1);
+  EXPECT_EQ(rig.ed.state.CursorX, 135);
+  ExpectEntry(rig, 1, {0, 90, '3', 10, 494, 400}, "key 3");
+  EXPECT_EQ(rig.Tones(), (std::vector<ToneSpec>{{494, 400}}));
+  EXPECT_TRUE(FilledHead(rig, 100, 90));
+  EXPECT_TRUE(StemDownLeft(rig, 100, 90));
+  EXPECT_FALSE(rig.ed.state.SavedFlag);
+}
+
+TEST(Entry, NotePitchAndDurationCases) {
+  struct Case {
+    const char* name;
+    int octaveKey, octavePresses;  // Ctrl-PgUp / Ctrl-PgDn presses before
+    int pitchKey, pitchPresses;    // Up / Down presses before
+    int ch, ext;                   // the entry key
+    Expected entry;
+    std::vector<ToneSpec> preview;
+  };
+  const Case cases[] = {
+      {"A5 whole", 0, 0, scan::Up, 6, '1', 0, {-12, 60, '1', 10, 880, 1600}, {{880, 1600}}},
+      {"C4 sixteenth", 0, 0, scan::Down, 6, '5', 0, {12, 120, '5', 10, 262, 100}, {{262, 100}}},
+      {"dotted quarter previews undotted", 0, 0, 0, 0, 0, scan::Alt3,
+       {0, 90, 'z', 10, 494, 600}, {{494, 400}}},
+      {"dotted sixteenth", 0, 0, 0, 0, 0, scan::Alt5, {0, 90, '|', 10, 494, 150}, {{494, 100}}},
+      {"F5 at 8 down rounds half up", scan::CtrlPgDn, 1, scan::Up, 4, '4', 0,
+       {-8, 70, '4', 5, 350, 200}, {{350, 200}}},
+      {"C4 at 24 down", scan::CtrlPgDn, 3, scan::Down, 6, '2', 0, {12, 120, '2', 1, 33, 800},
+       {{33, 800}}},
+      {"B4 at 24 up", scan::CtrlPgUp, 3, 0, 0, '3', 0, {0, 90, '3', 80, 3952, 400},
+       {{3952, 400}}},
+  };
+  for (const Case& c : cases) {
+    EditorRig rig;
+    if (c.octaveKey) Times(rig, c.octaveKey, c.octavePresses);
+    if (c.pitchKey) Times(rig, c.pitchKey, c.pitchPresses);
+    if (c.ext) {
+      rig.Ext(c.ext);
+    } else {
+      rig.Keys(std::string(1, static_cast<char>(c.ch)));
+    }
+    ASSERT_EQ(rig.ed.song.Count, 1) << c.name;
+    ExpectEntry(rig, 1, c.entry, c.name);
+    EXPECT_EQ(rig.Tones(), c.preview) << c.name << ": heard " << Describe(rig.Tones());
+  }
+}
+
+TEST(Entry, DottedNotePlaysItsDottedLength) {
+  EditorRig rig;
+  rig.Ext(scan::Alt3);
+  rig.hh.speaker.Clear();
+  rig.Ext(scan::F4);
+  EXPECT_EQ(rig.Tones(), (std::vector<ToneSpec>{{494, 600}}));
+}
+
+TEST(Entry, InsertAtTheStartMovesEveryEntryRight) {
+  EditorRig rig;
+  rig.Keys("12345");
+  Times(rig, scan::Left, 5);
+  rig.Ext(scan::Down);
+  rig.Keys("3");
+  EXPECT_EQ(rig.ed.song.Count, 6);
+  EXPECT_EQ(rig.ed.state.Cursor, 1);
+  EXPECT_EQ(rig.ed.state.CursorX, 135);
+  ExpectEntry(rig, 1, {2, 95, '3', 10, 440, 400}, "inserted");
+  const char kinds[] = "12345";
+  const int durs[] = {1600, 800, 400, 200, 100};
+  for (int k = 0; k < 5; ++k)
+    ExpectEntry(rig, k + 2, {0, 90, kinds[k], 10, 494, durs[k]}, "moved");
+  EXPECT_TRUE(FilledHead(rig, 100, 95));
+  // The whole note now in column 135 has no stem; the half note moved to 170 has one.
+  EXPECT_FALSE(FilledHead(rig, 135, 90));
+  EXPECT_FALSE(StemDownLeft(rig, 135, 90));
+  EXPECT_TRUE(StemDownLeft(rig, 170, 90));
+  EXPECT_TRUE(FilledHead(rig, 240, 90));
+}
+
+TEST(Entry, OverwriteInTheMiddleReplacesOneEntry) {
+  EditorRig rig;
+  rig.Keys("33333");
+  Times(rig, scan::Left, 3);
+  rig.Ext(scan::Ins);
+  EXPECT_FALSE(rig.ed.state.InsertMode);
+  rig.Keys("1");
+  EXPECT_EQ(rig.ed.song.Count, 5);
+  EXPECT_EQ(rig.ed.state.Cursor, 3);
+  EXPECT_EQ(rig.ed.state.CursorX, 205);
+  ExpectEntry(rig, 3, {0, 90, '1', 10, 494, 1600}, "replaced");
+  ExpectEntry(rig, 4, {0, 90, '3', 10, 494, 400}, "kept");
+  EXPECT_FALSE(FilledHead(rig, 170, 90));
+  EXPECT_FALSE(StemDownLeft(rig, 170, 90));
+  EXPECT_EQ(rig.Pixel(170, 80), rig.Fg()) << "staff line restored after the column erase";
+  EXPECT_EQ(rig.Pixel(170, 100), rig.Fg());
+}
+
+TEST(Entry, AfterAFullPageTheNextEntryOpensPageTwo) {
+  EditorRig rig;
+  rig.Keys(std::string(15, '3'));
+  ASSERT_EQ(rig.ed.state.CursorX, 625);
+  ASSERT_EQ(rig.ed.state.Page, 1);
+  rig.Keys("2");
+  EXPECT_EQ(rig.ed.state.Page, 2);
+  EXPECT_EQ(rig.ed.song.Count, 16);
+  EXPECT_EQ(rig.ed.state.Cursor, 16);
+  EXPECT_EQ(rig.ed.state.CursorX, 135);
+  EXPECT_TRUE(StemDownLeft(rig, 100, 90));
+  EXPECT_FALSE(FilledHead(rig, 100, 90));
+  EXPECT_TRUE(ColumnBlank(rig, 590));
+}
+
+TEST(Entry, InsertInTheLastColumnTurnsToTheNextPage) {
+  EditorRig rig;
+  rig.Keys(std::string(15, '3'));
+  rig.Ext(scan::Left);
+  ASSERT_EQ(rig.ed.state.CursorX, 590);
+  rig.Keys("1");
+  EXPECT_EQ(rig.ed.song.Count, 16);
+  EXPECT_EQ(rig.ed.state.Cursor, 15);
+  EXPECT_EQ(rig.ed.state.Page, 2);
+  EXPECT_EQ(rig.ed.state.CursorX, 100);
+  EXPECT_EQ(rig.ed.song.Notes[15].Kind, '1');
+  EXPECT_EQ(rig.ed.song.Notes[16].Kind, '3');
+  EXPECT_TRUE(FilledHead(rig, 100, 90)) << "page 2 shows the moved quarter note first";
+  EXPECT_TRUE(ColumnBlank(rig, 135));
+}
+
+TEST(Entry, TheEightHundredthEntryIsTheLast) {
+  EditorRig rig;
+  rig.SetSong(std::vector<std::pair<int, int>>(799, {494, 400}));
+  rig.Ext(scan::End);
+  ASSERT_EQ(rig.ed.state.Cursor, 799);
+  rig.Keys("3");
+  ASSERT_EQ(rig.ed.song.Count, 800);
+  rig.ed.state.SavedFlag = true;  // as after a save
+
+  struct Refused {
+    const char* name;
+    std::string chars;
+    int ext;
+    int beeps;
+  };
+  const Refused refused[] = {
+      {"digit", "1", 0, 1},        {"rest", "!", 0, 1},         {"RepeatBegin", "[", 0, 1},
+      {"RepeatEnd", "]", 0, 1},    {"dotted", "", scan::Alt1, 1},
+      {"sharp, then its key as a command", "+3", 0, 2},
+      {"flat, then its key as a command", "-1", 0, 2},
+  };
+  for (const Refused& r : refused) {
+    rig.hh.speaker.Clear();
+    const auto before = rig.hh.screen.Pixels();
+    if (r.ext) {
+      rig.Ext(r.ext);
+    } else {
+      rig.Keys(r.chars);
+    }
+    int beeps = 0;
+    for (const auto& change : rig.hh.speaker.Changes())
+      if (change.freqHz == 0) ++beeps;
+    EXPECT_EQ(beeps, r.beeps) << r.name;
+    EXPECT_EQ(rig.ed.song.Count, 800) << r.name;
+    EXPECT_EQ(rig.ed.state.Cursor, 800) << r.name;
+    EXPECT_TRUE(rig.ed.state.SavedFlag) << r.name;
+    EXPECT_TRUE(before == rig.hh.screen.Pixels()) << r.name << ": the screen changed";
+  }
+
+  // Overwriting in the middle is refused too: the test is on Count alone.
+  rig.Ext(scan::Left);
+  rig.Ext(scan::Ins);
+  rig.hh.speaker.Clear();
+  rig.Keys("1");
+  EXPECT_TRUE(rig.Beeped());
+  EXPECT_EQ(rig.ed.song.Notes[800].Kind, '3');
+
+  rig.Keys("\b");
+  EXPECT_EQ(rig.ed.song.Count, 799) << "Backspace still deletes";
+}
+
+TEST(Entry, SharpsAndFlats) {
+  struct Case {
+    const char* name;
+    int pitchKey, presses;
+    char sign;
+    bool refused;
+    Expected entry;  // of the key '3' typed after the sign
+  };
+  const Case cases[] = {
+      {"sharp on E5", scan::Up, 3, '+', true, {-6, 75, '3', 10, 659, 400}},
+      {"sharp on B4", 0, 0, '+', true, {0, 90, '3', 10, 494, 400}},
+      {"sharp on E4", scan::Down, 4, '+', true, {8, 110, '3', 10, 330, 400}},
+      {"flat on F5", scan::Up, 4, '-', true, {-8, 70, '3', 10, 699, 400}},
+      {"flat on C5", scan::Up, 1, '-', true, {-2, 85, '3', 10, 523, 400}},
+      {"flat on F4", scan::Down, 3, '-', true, {6, 105, '3', 10, 349, 400}},
+      {"flat on C4", scan::Down, 6, '-', true, {12, 120, '3', 10, 262, 400}},
+      {"sharp on A5", scan::Up, 6, '+', false, {-13, 60, '3', 10, 932, 400}},
+      {"flat on E4", scan::Down, 4, '-', false, {9, 110, '3', 10, 311, 400}},
+  };
+  for (const Case& c : cases) {
+    EditorRig rig;
+    if (c.pitchKey) Times(rig, c.pitchKey, c.presses);
+    const int naturalStep = rig.ed.state.CursorStep;
+    const int naturalY = rig.ed.state.CursorY;
+    rig.hh.speaker.Clear();
+    const auto before = rig.hh.screen.Pixels();
+    rig.Keys(std::string(1, c.sign));
+    if (c.refused) {
+      EXPECT_TRUE(rig.Beeped()) << c.name;
+      EXPECT_EQ(rig.ed.song.Count, 0) << c.name;
+      EXPECT_TRUE(rig.ed.state.SavedFlag) << c.name;
+      EXPECT_TRUE(before == rig.hh.screen.Pixels()) << c.name << ": something was drawn";
+      rig.hh.speaker.Clear();
+    }
+    rig.Keys("3");
+    ASSERT_EQ(rig.ed.song.Count, 1) << c.name;
+    ExpectEntry(rig, 1, c.entry, c.name);
+    EXPECT_EQ(rig.Tones(), (std::vector<ToneSpec>{{c.entry.freq, 400}})) << c.name;
+    EXPECT_EQ(rig.ed.state.CursorStep, naturalStep) << c.name;
+    if (!c.refused) {
+      // The sign's first stroke: the sharp's left upright, the flat's stem.
+      const int x = c.sign == '+' ? 83 : 81;
+      EXPECT_EQ(rig.Pixel(x, naturalY + 4), rig.Fg()) << c.name << ": no sign drawn";
+    }
+  }
+}
+
+TEST(Entry, TheKeyAfterASignChoosesTheValue) {
+  struct Case {
+    const char* name;
+    char sign;
+    std::vector<int> follow;  // the follow-up key as read: a character, or 0 and a code
+    Expected entry;           // at A4 (step 2, y 95)
+    int previewMs;
+  };
+  const Case cases[] = {
+      {"'+' then a letter", '+', {'a'}, {1, 95, '3', 10, 466, 400}, 400},
+      {"'+' then 4", '+', {'4'}, {1, 95, '4', 10, 466, 200}, 200},
+      {"'-' then an arrow", '-', {0, scan::Up}, {3, 95, 'z', 10, 415, 600}, 400},
+      {"'+' then Alt-2", '+', {0, scan::Alt2}, {1, 95, 'y', 10, 466, 1200}, 800},
+      {"'-' then F4", '-', {0, scan::F4}, {3, 95, 'z', 10, 415, 600}, 400},
+  };
+  for (const Case& c : cases) {
+    EditorRig rig;
+    rig.Ext(scan::Down);
+    rig.hh.speaker.Clear();
+    rig.hh.keyboard.Type(std::string(1, c.sign));
+    for (int k : c.follow) rig.hh.keyboard.TypeAt(rig.hh.clock.nowMs, k);
+    rig.Run();
+    ASSERT_EQ(rig.ed.song.Count, 1) << c.name;
+    ExpectEntry(rig, 1, c.entry, c.name);
+    EXPECT_EQ(rig.Tones(), (std::vector<ToneSpec>{{c.entry.freq, c.previewMs}})) << c.name;
+    EXPECT_EQ(rig.ed.state.CursorStep, 2) << c.name << ": the cursor leaves the natural note";
+    EXPECT_FALSE(rig.ed.state.SavedFlag) << c.name;
+  }
+}
+
+TEST(Entry, RestsAndRepeatMarkers) {
+  struct Case {
+    char key;
+    int dur;
+  };
+  const Case cases[] = {{'!', 1600}, {'@', 800}, {'#', 400}, {'$', 200},
+                        {'%', 100},  {'[', 0},   {']', 1}};
+  for (const Case& c : cases) {
+    EditorRig rig;
+    rig.Ext(scan::CtrlPgUp);  // "8 up"
+    rig.Ext(scan::Up);        // the cursor on C5
+    rig.Keys(std::string(1, c.key));
+    const std::string name(1, c.key);
+    ASSERT_EQ(rig.ed.song.Count, 1) << name;
+    ExpectEntry(rig, 1, {RestStep, RestY, c.key, 20, 0, c.dur}, name);
+    EXPECT_TRUE(rig.Tones().empty()) << name << ": heard " << Describe(rig.Tones());
+    EXPECT_EQ(rig.ed.state.CursorStep, -2) << name;
+    EXPECT_EQ(rig.ed.state.CursorY, 85) << name;
+    EXPECT_FALSE(rig.Inked(80, 50, 115, 50)) << name << ": octave mark drawn at entry";
+    // A redraw of the page draws the mark of the stored OctaveCode.
+    rig.Ext(scan::End);
+    EXPECT_TRUE(rig.Inked(80, 50, 115, 50)) << name << ": no octave mark after a redraw";
+  }
+}
+
+TEST(Entry, RestOnAStaffLineKeepsTheLineWhole) {
+  EditorRig rig;
+  rig.Keys("#");  // the cursor circle sat on the middle line at x 100
+  for (int x = 88; x <= 112; ++x) EXPECT_EQ(rig.Pixel(x, 90), rig.Fg()) << "x=" << x;
+}
+
+TEST(Entry, BackspaceAfterTheLastEntry) {
+  EditorRig rig;
+  rig.Ext(scan::Down);
+  rig.Keys("345");
+  rig.Keys("\b");
+  EXPECT_EQ(rig.ed.song.Count, 2);
+  EXPECT_EQ(rig.ed.state.Cursor, 2);
+  EXPECT_EQ(rig.ed.state.CursorX, 170);
+  EXPECT_EQ(rig.ed.state.CursorStep, 2);
+  EXPECT_EQ(rig.ed.state.CursorY, 95);
+  EXPECT_EQ(rig.Pixel(170, 93), 1 - rig.Fg()) << "the head is gone";
+  EXPECT_EQ(rig.Pixel(179, 75), 1 - rig.Fg()) << "the stem is gone";
+  EXPECT_TRUE(FilledHead(rig, 135, 95));
+  EXPECT_FALSE(rig.ed.state.SavedFlag);
+}
+
+TEST(Entry, BackspaceInsideTheSong) {
+  EditorRig rig;
+  rig.Keys("12345");
+  rig.Ext(scan::Up);
+  Times(rig, scan::Left, 2);
+  rig.Keys("\b");
+  EXPECT_EQ(rig.ed.song.Count, 4);
+  EXPECT_EQ(rig.ed.state.Cursor, 2);
+  EXPECT_EQ(rig.ed.state.CursorX, 170);
+  EXPECT_EQ(rig.ed.state.CursorStep, 0);
+  EXPECT_EQ(rig.ed.state.CursorY, 90);
+  EXPECT_EQ(rig.ed.song.Notes[3].Kind, '4');
+  EXPECT_EQ(rig.ed.song.Notes[4].Kind, '5');
+  EXPECT_EQ(rig.ed.song.Dur[3], 200);
+  EXPECT_TRUE(rig.Inked(150, 111, 160, 119)) << "the eighth note's flag in column 170";
+  EXPECT_TRUE(rig.Inked(185, 111, 195, 119)) << "the sixteenth's flags in column 205";
+  EXPECT_TRUE(ColumnBlank(rig, 240)) << "the old last column is cleared";
+}
+
+TEST(Entry, BackspaceInTheFirstColumnOfPageTwo) {
+  EditorRig rig;
+  rig.Keys(std::string(14, '3') + "1" + "2" + "3333");
+  Times(rig, scan::Left, 5);
+  ASSERT_EQ(rig.ed.state.Page, 2);
+  ASSERT_EQ(rig.ed.state.CursorX, 100);
+  rig.Keys("\b");
+  EXPECT_EQ(rig.ed.song.Count, 19);
+  EXPECT_EQ(rig.ed.state.Cursor, 14);
+  EXPECT_EQ(rig.ed.state.Page, 1);
+  EXPECT_EQ(rig.ed.state.CursorX, 590);
+  EXPECT_EQ(rig.ed.song.Notes[15].Kind, '2');
+  EXPECT_TRUE(StemDownLeft(rig, 590, 90)) << "the half note moved into the last column";
+  EXPECT_FALSE(FilledHead(rig, 590, 90));
+  EXPECT_TRUE(FilledHead(rig, 555, 90));
+}
+
+TEST(Entry, BackspaceOnTheEmptyPageAfterAFullOne) {
+  EditorRig rig;
+  rig.Keys(std::string(14, '3') + "2");
+  rig.Ext(scan::End);
+  ASSERT_EQ(rig.ed.state.Page, 2);
+  ASSERT_EQ(rig.ed.state.CursorX, 100);
+  rig.Keys("\b");
+  EXPECT_EQ(rig.ed.song.Count, 14);
+  EXPECT_EQ(rig.ed.state.Cursor, 14);
+  EXPECT_EQ(rig.ed.state.Page, 1);
+  EXPECT_EQ(rig.ed.state.CursorX, 590);
+  EXPECT_FALSE(StemDownLeft(rig, 590, 90)) << "the removed half note is gone";
+  EXPECT_TRUE(FilledHead(rig, 555, 90));
+}
+
+TEST(Entry, BackspaceAtTheStartDoesNothing) {
+  EditorRig rig;
+  const auto before = rig.hh.screen.Pixels();
+  rig.Keys("\b");
+  EXPECT_EQ(rig.ed.song.Count, 0);
+  EXPECT_TRUE(rig.Tones().empty());
+  EXPECT_TRUE(rig.ed.state.SavedFlag);
+  EXPECT_TRUE(before == rig.hh.screen.Pixels());
+}
+
+TEST(Entry, KeysThatLeaveTheSongAloneKeepSavedFlag) {
+  EditorRig rig;
+  rig.Ext(scan::Ins);
+  rig.Ext(scan::CtrlPgUp);
+  rig.Ext(scan::CtrlPgDn);
+  rig.Keys("+");  // forbidden on B4
+  rig.Keys("\b");
+  EXPECT_TRUE(rig.ed.state.SavedFlag);
+  EXPECT_FALSE(rig.ed.state.InsertMode);
+
+  rig.Ext(scan::Down);
+  rig.Keys("+3");
+  EXPECT_FALSE(rig.ed.state.SavedFlag);
+  // Alt-X now asks; "n" keeps editing.
+  rig.hh.keyboard.TypeExt(scan::AltX);
+  rig.hh.keyboard.Type("n");
+  rig.Run();
+  EXPECT_FALSE(rig.ed.state.SavedFlag);
+  EXPECT_EQ(rig.ed.song.Count, 1);
+}
+
+TEST(Entry, OctaveKeysStopAtTheirLimits) {
+  EditorRig rig;
+  const double up[] = {2.0, 4.0, 8.0, 8.0};
+  for (double expected : up) {
+    rig.Ext(scan::CtrlPgUp);
+    EXPECT_EQ(rig.ed.OctaveFactor, expected);
+  }
+  const double down[] = {4.0, 2.0, 1.0, 0.5, 0.25, 0.125, 0.125};
+  for (double expected : down) {
+    rig.Ext(scan::CtrlPgDn);
+    EXPECT_EQ(rig.ed.OctaveFactor, expected);
+  }
+  EXPECT_TRUE(rig.Tones().empty());
+}
+
+TEST(Entry, InsertModeShowsInTheStatusLine) {
+  EditorRig rig;
+  EXPECT_TRUE(rig.Inked(420, 1, 467, 8)) << "\"Insert\" after start";
+  rig.Ext(scan::Ins);
+  EXPECT_FALSE(rig.Inked(420, 1, 467, 8));
+  rig.Ext(scan::Ins);
+  EXPECT_TRUE(rig.Inked(420, 1, 467, 8));
+}
+
+}  // namespace
+}  // namespace qv::test
