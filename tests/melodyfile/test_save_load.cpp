@@ -1,0 +1,661 @@
+// F2 and F3 on the headless host: the name prompt, the file written into LIB, the listing,
+// the load with Freq and Dur rebuilt, and what stays untouched when a file is bad.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/keytable.h"
+#include "editor/editor.h"
+#include "melodyfile/commands.h"
+#include "platform/headless.h"
+#include "platform/keyboard.h"
+#include "support/test_support.h"
+
+namespace qv {
+namespace {
+
+namespace fs = std::filesystem;
+using test::ReadFileBytes;
+using test::WriteFileBytes;
+
+// Passes sound on to the recording speaker and keeps a copy of the screen whenever the
+// program holds a message for a second, so a test can read what the message line said.
+class MessageWatch : public Speaker {
+ public:
+  MessageWatch(Speaker& inner, const Screen& screen) : inner_(inner), screen_(screen) {}
+  void Sound(int hz) override { inner_.Sound(hz); }
+  void NoSound() override { inner_.NoSound(); }
+  void Delay(int ms) override {
+    if (ms >= 1000) shown_.push_back(screen_.Pixels());
+    inner_.Delay(ms);
+  }
+  // True when some message held for a second read exactly `text` at (10, 170).
+  bool Showed(const std::string& text) const {
+    Screen expected;
+    expected.SetFillStyle(0);
+    expected.Bar(0, 0, Screen::Width - 1, Screen::Height - 1);
+    expected.SetColor(1);
+    expected.OutTextXY(10, 170, text);
+    const int right = 10 + 8 * static_cast<int>(text.size()) + 8;  // and one blank after
+    for (const auto& pixels : shown_) {
+      bool same = true;
+      for (int y = 170; y < 178 && same; ++y)
+        for (int x = 10; x < right && same; ++x)
+          same = pixels[y * Screen::Width + x] == expected.GetPixel(x, y);
+      if (same) return true;
+    }
+    return false;
+  }
+  std::size_t Count() const { return shown_.size(); }
+
+ private:
+  Speaker& inner_;
+  const Screen& screen_;
+  std::vector<std::array<std::uint8_t, Screen::Width * Screen::Height>> shown_;
+};
+
+// Step, stored Y, Kind, OctaveCode as the 5 bytes of a melody record.
+std::string Rec(int step, int y, int kind, int code) {
+  return {static_cast<char>(step), static_cast<char>(y & 0xFF), static_cast<char>((y >> 8) & 0xFF),
+          static_cast<char>(kind), static_cast<char>(code)};
+}
+
+std::string MelodyFile(const std::vector<std::string>& notes, int tempo, int mark = 160) {
+  std::string bytes = Rec(0, mark, 0, 0);
+  for (const auto& n : notes) bytes += n;
+  return bytes + Rec(0, tempo, 0, 0);
+}
+
+std::string Hex(const std::string& bytes) {
+  static const char* digits = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : bytes) {
+    out += digits[c >> 4];
+    out += digits[c & 15];
+    out += ' ';
+  }
+  return out;
+}
+
+struct Rig {
+  test::TempDir dir;
+  HeadlessHost hh{dir.path()};
+  MessageWatch watch{hh.speaker, hh.screen};
+  Host host{hh.screen, hh.display, watch, hh.keyboard, hh.console, hh.files};
+  Editor ed{host};
+
+  Rig() {
+    Config& c = ed.config;
+    c.Foreground = 1;
+    c.Background = 0;
+    c.NoteDurations = {0, 800, 400, 200, 100, 50};
+    c.TempoCount = 4;
+    c.TempoList[1] = {"Slow      ", 1.5};
+    c.TempoList[2] = {"Normal    ", 1.0};
+    c.TempoList[3] = {"Fast      ", 0.75};
+    c.TempoList[4] = {"Quick     ", 0.75};
+    c.DefaultTempo = 2;
+    ResetSong(ed);
+    hh.speaker.Clear();
+  }
+
+  fs::path Lib() const { return dir.path() / "LIB"; }
+  void PutFile(const std::string& name, const std::string& bytes) {
+    fs::create_directories(Lib());
+    WriteFileBytes(Lib() / name, bytes);
+  }
+  bool Beeped() const {
+    for (const auto& c : hh.speaker.Changes())
+      if (c.freqHz == 523) return true;
+    return false;
+  }
+  // Runs the main loop over every key typed so far.
+  void RunKeys() {
+    const auto table = KeyTable();
+    while (hh.keyboard.Pending() > 0)
+      MainLoopStep(ed, table.data(), static_cast<int>(table.size()));
+  }
+  // Two entries: B4 eighth note at normal octave, whole rest (the 20-byte example file).
+  void TwoEntrySong() {
+    Song& s = ed.song;
+    s.Count = 2;
+    s.Notes[1] = {0, 90, '4', 10};
+    s.Freq[1] = 494;
+    s.Dur[1] = 100;
+    s.Notes[2] = {14, 170, '!', 10};
+    s.Freq[2] = 0;
+    s.Dur[2] = 800;
+    ed.state.SavedFlag = false;
+  }
+  // Whether the screen at (x, y) shows text as the tempo box does.
+  bool TempoBoxShows(const std::string& text) const {
+    Screen expected;
+    expected.SetFillStyle(0);
+    expected.Bar(30, 30, 110, 40);
+    expected.SetColor(1);
+    expected.OutTextXY(30, 30, text);
+    for (int y = 30; y <= 40; ++y)
+      for (int x = 30; x <= 110; ++x)
+        if (hh.screen.GetPixel(x, y) != expected.GetPixel(x, y)) return false;
+    return true;
+  }
+};
+
+// ---- the name prompt -------------------------------------------------------------------
+
+TEST(AskFileName, KeysDecideTheName) {
+  struct Case {
+    const char* what;
+    std::vector<int> keys;  // a negative value is an extended key's scan code
+    int returned;
+    std::string name;
+    bool bad;
+  };
+  const Case cases[] = {
+      {"Enter at once keeps the proposal", {13}, 13, "NoName", false},
+      {"typing replaces the proposal", {'S', 'O', 'N', 'G', 13}, 13, "SONG", false},
+      {"Backspace first clears the proposal", {8, 13}, 13, "", false},
+      {"Backspace on an empty name does nothing", {8, 8, 'A', 'B', 13}, 13, "AB", false},
+      {"Backspace erases the last character", {'A', 'B', 8, 'C', 13}, 13, "AC", false},
+      {"all accepted characters", {'a', 'Z', '0', '9', '-', '_', 13}, 13, "aZ09-_", false},
+      {"ten characters then Enter", {'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 'I', 'J', 13}, 13,
+       "ABCDEFGHIJ", false},
+      {"ten characters then Backspace",
+       {'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 'I', 'J', 8}, 8, "NoName", true},
+      {"Esc", {27}, 27, "NoName", true},
+      {"Esc after typing", {'A', 27}, 27, "NoName", true},
+      {"a dot ends the name", {'A', '.', 'B', 13}, '.', "NoName", true},
+      {"an arrow key", {-scan::Up}, 0, "NoName", true},
+  };
+  for (const Case& c : cases) {
+    Rig rig;
+    for (int k : c.keys) {
+      if (k < 0)
+        rig.hh.keyboard.TypeExt(-k);
+      else
+        rig.hh.keyboard.Type(std::string(1, static_cast<char>(k)));
+    }
+    EXPECT_EQ(AskFileName(rig.ed), c.returned) << c.what;
+    EXPECT_EQ(rig.ed.song.Name, c.name) << c.what;
+    EXPECT_EQ(rig.watch.Showed("Bad file name!"), c.bad) << c.what;
+    EXPECT_EQ(rig.Beeped(), c.bad) << c.what;
+    EXPECT_TRUE(fs::is_empty(rig.dir.path())) << c.what << ": the prompt writes nothing";
+  }
+}
+
+TEST(AskFileName, DrawsTheNameAsTyped) {
+  struct Case {
+    const char* what;
+    std::string keys;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"the proposal", "", "File name: NoName"},
+      {"two typed characters", "AB", "File name: AB"},
+      {"after a Backspace", "ABC\b", "File name: AB"},
+  };
+  for (const Case& c : cases) {
+    Rig rig;
+    rig.hh.keyboard.Type(c.keys);
+    EXPECT_THROW(AskFileName(rig.ed), ScriptExhausted) << c.what;
+    Screen expected;
+    expected.SetFillStyle(0);
+    expected.Bar(0, 0, 639, 199);
+    expected.SetColor(1);
+    expected.OutTextXY(10, 170, c.shown);
+    for (int y = 170; y < 178; ++y)
+      for (int x = 0; x < 640; ++x)
+        ASSERT_EQ(rig.hh.screen.GetPixel(x, y), expected.GetPixel(x, y))
+            << c.what << " at " << x << "," << y;
+  }
+}
+
+// ---- saving ----------------------------------------------------------------------------
+
+TEST(SaveMelody, WritesTheExampleFileIntoANewLib) {
+  Rig rig;
+  rig.TwoEntrySong();
+  ASSERT_FALSE(fs::exists(rig.Lib()));
+  rig.hh.keyboard.Type("\r");
+  SaveMelody(rig.ed);
+  ASSERT_TRUE(fs::is_directory(rig.Lib()));
+  const std::string bytes = ReadFileBytes(rig.Lib() / "NoName.TUN");
+  ASSERT_EQ(bytes.size(), 20u) << Hex(bytes);
+  EXPECT_EQ(Hex(bytes.substr(1, 2)), "A0 00 ");
+  EXPECT_EQ(Hex(bytes.substr(5, 10)), "00 94 00 34 0A 0E 14 01 21 0A ");
+  EXPECT_EQ(Hex(bytes.substr(16, 2)), "64 00 ");
+  EXPECT_TRUE(rig.ed.state.SavedFlag);
+  // The Song in memory keeps its screen Y values.
+  EXPECT_EQ(rig.ed.song.Notes[1].Y, 90);
+  EXPECT_EQ(rig.ed.song.Notes[2].Y, 170);
+  EXPECT_EQ(rig.hh.files.CurrentDir(), rig.dir.path());
+}
+
+TEST(SaveMelody, TypedNameInAnExistingLibAndAnEmptySong) {
+  Rig rig;
+  rig.PutFile("OTHER.TUN", "keep");
+  rig.hh.keyboard.Type("SONG\r");
+  SaveMelody(rig.ed);
+  EXPECT_EQ(rig.ed.song.Name, "SONG");
+  EXPECT_EQ(Hex(ReadFileBytes(rig.Lib() / "SONG.TUN").substr(0, 3)).substr(3), "A0 00 ");
+  EXPECT_EQ(ReadFileBytes(rig.Lib() / "SONG.TUN").size(), 10u);
+  EXPECT_EQ(ReadFileBytes(rig.Lib() / "OTHER.TUN"), "keep");
+}
+
+TEST(SaveMelody, TempoIsRoundedAndClampedIntoSixteenBits) {
+  struct Case {
+    double tempo;
+    std::string stored;
+  };
+  const Case cases[] = {{0.75, "4B 00 "}, {1.234, "7B 00 "}, {0.125, "0D 00 "},
+                        {1000.0, "FF 7F "}, {-1000.0, "00 80 "}};
+  for (const Case& c : cases) {
+    Rig rig;
+    rig.ed.song.TempoFactor = c.tempo;
+    rig.hh.keyboard.Type("\r");
+    SaveMelody(rig.ed);
+    const std::string bytes = ReadFileBytes(rig.Lib() / "NoName.TUN");
+    ASSERT_EQ(bytes.size(), 10u) << "tempo=" << c.tempo;
+    EXPECT_EQ(Hex(bytes.substr(6, 2)), c.stored) << "tempo=" << c.tempo;
+  }
+}
+
+TEST(SaveMelody, BadNameWritesNothing) {
+  Rig rig;
+  rig.TwoEntrySong();
+  rig.hh.keyboard.Type("\x1b");
+  SaveMelody(rig.ed);
+  EXPECT_FALSE(fs::exists(rig.Lib()));
+  EXPECT_FALSE(rig.ed.state.SavedFlag);
+}
+
+TEST(SaveMelody, EmptyNameIsRefusedAndTheNameKept) {
+  Rig rig;
+  rig.TwoEntrySong();
+  rig.hh.keyboard.Type("\b\r");
+  SaveMelody(rig.ed);
+  EXPECT_TRUE(rig.watch.Showed("Cannot open the file!"));
+  EXPECT_TRUE(rig.Beeped());
+  EXPECT_EQ(rig.ed.song.Name, "NoName");
+  EXPECT_FALSE(rig.ed.state.SavedFlag);
+  EXPECT_FALSE(fs::exists(rig.Lib() / ".TUN"));
+}
+
+TEST(SaveMelody, ReadOnlyFileIsRefusedAndKept) {
+  Rig rig;
+  rig.TwoEntrySong();
+  rig.PutFile("SONG.TUN", "old contents");
+  fs::permissions(rig.Lib() / "SONG.TUN", fs::perms::owner_read | fs::perms::group_read);
+  rig.hh.keyboard.Type("SONG\r");
+  SaveMelody(rig.ed);
+  EXPECT_TRUE(rig.watch.Showed("Cannot open the file!"));
+  EXPECT_EQ(ReadFileBytes(rig.Lib() / "SONG.TUN"), "old contents");
+  EXPECT_FALSE(rig.ed.state.SavedFlag);
+  EXPECT_EQ(rig.ed.song.Name, "SONG");  // a newly typed name stays, as on any refusal
+  EXPECT_EQ(rig.hh.files.CurrentDir(), rig.dir.path());
+}
+
+// A disk that fills part-way: the process may not grow a file past 100 bytes.
+TEST(SaveMelody, FailingWriteKeepsTheFileItWouldReplace) {
+  Rig rig;
+  rig.TwoEntrySong();
+  rig.hh.keyboard.Type("\r");
+  SaveMelody(rig.ed);
+  const std::string before = ReadFileBytes(rig.Lib() / "NoName.TUN");
+  ASSERT_EQ(before.size(), 20u);
+
+  Song& s = rig.ed.song;
+  s.Count = 50;
+  for (int i = 1; i <= 50; ++i) s.Notes[i] = {0, 90, '3', 10};
+  rig.ed.state.SavedFlag = false;
+
+  rlimit old{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+  const auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+  rlimit small = old;
+  small.rlim_cur = 100;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  rig.hh.keyboard.Type("\r");
+  SaveMelody(rig.ed);
+  setrlimit(RLIMIT_FSIZE, &old);
+  signal(SIGXFSZ, oldHandler);
+
+  EXPECT_EQ(ReadFileBytes(rig.Lib() / "NoName.TUN"), before);
+  EXPECT_FALSE(rig.ed.state.SavedFlag);
+  EXPECT_TRUE(rig.Beeped());
+  EXPECT_TRUE(rig.watch.Showed("Cannot write the file!"));
+  std::vector<std::string> left;
+  for (const auto& e : fs::directory_iterator(rig.Lib())) left.push_back(e.path().filename());
+  EXPECT_EQ(left, std::vector<std::string>{"NoName.TUN"}) << "no half-written file is left";
+}
+
+// ---- the list of melody files ----------------------------------------------------------
+
+TEST(SortNames, CharacterOrderNotNumeric) {
+  Rig rig;
+  auto& list = rig.ed.ChoiceList;
+  list[1] = "B";
+  list[2] = "A10";
+  list[3] = "A2";
+  list[4] = "A";
+  list[5] = "a";
+  SortNames(rig.ed, 5);
+  EXPECT_EQ(list[1], "A");
+  EXPECT_EQ(list[2], "A10");
+  EXPECT_EQ(list[3], "A2");
+  EXPECT_EQ(list[4], "B");
+  EXPECT_EQ(list[5], "a");
+}
+
+TEST(LoadMelody, NoFilesChangesNothing) {
+  for (bool withLib : {false, true}) {
+    Rig rig;
+    if (withLib) rig.PutFile("NOTES.TXT", "x");
+    rig.TwoEntrySong();
+    LoadMelody(rig.ed);
+    EXPECT_TRUE(rig.watch.Showed("No files!")) << "withLib=" << withLib;
+    EXPECT_TRUE(rig.Beeped()) << "withLib=" << withLib;
+    EXPECT_EQ(rig.ed.song.Count, 2) << "withLib=" << withLib;
+    EXPECT_EQ(rig.ed.song.Name, "NoName") << "withLib=" << withLib;
+  }
+}
+
+TEST(LoadMelody, ListsInNameOrderAndLoadsTheChosenOne) {
+  Rig rig;
+  rig.PutFile("B.TUN", MelodyFile({Rec(0, 148, '1', 10)}, 100));
+  rig.PutFile("A10.TUN", MelodyFile({Rec(0, 148, '2', 10), Rec(0, 148, '2', 10)}, 100));
+  rig.PutFile("A2.TUN", MelodyFile({}, 100));
+  rig.hh.keyboard.TypeExt(scan::Down);
+  rig.hh.keyboard.TypeExt(scan::Down);
+  rig.hh.keyboard.Type("\r");
+  LoadMelody(rig.ed);
+  EXPECT_EQ(rig.ed.song.Name, "B");
+  EXPECT_EQ(rig.ed.song.Count, 1);
+  EXPECT_EQ(rig.ed.ChoiceList[1], "A10");
+  EXPECT_EQ(rig.ed.ChoiceList[2], "A2");
+  EXPECT_EQ(rig.ed.ChoiceList[3], "B");
+}
+
+TEST(LoadMelody, RebuildsFreqAndDurUnderTheRunningConfiguration) {
+  Rig rig;
+  rig.ed.config.NoteDurations = {0, 1000, 500, 250, 125, 60};
+  rig.PutFile("TUNE.TUN",
+              MelodyFile({Rec(0, 148, '3', 1),     // B4 "24 down": 494 x 0.1
+                          Rec(12, 196, '3', 3),    // C4 "16 down": 262 x 0.3
+                          Rec(-12, 100, '1', 5),   // A5 "8 down"
+                          Rec(-13, 100, '2', 80),  // A#5 "24 up"
+                          Rec(0, 148, 'z', 10),    // dotted quarter
+                          Rec(0, 148, '|', 10),    // dotted sixteenth: 90
+                          Rec(14, 276, '#', 20),   // quarter rest
+                          Rec(14, 276, '[', 10), Rec(14, 276, ']', 10)},
+                         100));
+  rig.hh.keyboard.Type("\r");
+  LoadMelody(rig.ed);
+  const Song& s = rig.ed.song;
+  ASSERT_EQ(s.Count, 9);
+  struct Want {
+    int freq, dur, y;
+  };
+  const Want want[] = {{49, 250, 90},  {79, 250, 120}, {440, 1000, 60}, {7456, 500, 60},
+                       {494, 375, 90}, {494, 90, 90},  {0, 250, 170},   {0, 0, 170},
+                       {0, 1, 170}};
+  for (int i = 1; i <= 9; ++i) {
+    EXPECT_EQ(s.Freq[i], want[i - 1].freq) << "entry " << i;
+    EXPECT_EQ(s.Dur[i], want[i - 1].dur) << "entry " << i;
+    EXPECT_EQ(s.Notes[i].Y, want[i - 1].y) << "entry " << i;
+  }
+  EXPECT_EQ(s.Notes[7].Kind, '#');
+  EXPECT_EQ(s.Notes[7].OctaveCode, 20);
+  EXPECT_EQ(rig.ed.state.Cursor, 0);
+  EXPECT_EQ(rig.ed.state.Page, 1);
+  EXPECT_EQ(rig.ed.state.PrevX, 100);
+}
+
+TEST(LoadMelody, TempoShowsTheFirstMatchingName) {
+  struct Case {
+    const char* what;
+    int stored;
+    double factor;
+    std::string box;
+  };
+  const Case cases[] = {
+      {"75 matches Fast before Quick", 75, 0.75, "Fast      "},
+      {"150 matches Slow", 150, 1.5, "Slow      "},
+      {"123 matches nothing: the box keeps Normal", 123, 1.23, "Normal    "},
+  };
+  for (const Case& c : cases) {
+    Rig rig;
+    rig.PutFile("T.TUN", MelodyFile({}, c.stored));
+    rig.hh.keyboard.Type("\r");
+    LoadMelody(rig.ed);
+    EXPECT_EQ(rig.ed.song.TempoFactor, c.factor) << c.what;
+    EXPECT_TRUE(rig.TempoBoxShows(c.box)) << c.what;
+    EXPECT_EQ(rig.ed.song.Count, 0) << c.what;
+  }
+}
+
+TEST(LoadMelody, WithoutTemposNoNameIsLookedUp) {
+  Rig rig;
+  rig.ed.config.TempoCount = 0;
+  rig.PutFile("T.TUN", MelodyFile({}, 75));
+  rig.hh.keyboard.Type("\r");
+  LoadMelody(rig.ed);
+  EXPECT_EQ(rig.ed.song.TempoFactor, 0.75);
+  EXPECT_TRUE(rig.TempoBoxShows("Normal    "));
+}
+
+TEST(LoadMelody, AsksAfterTheChoiceWhenChangesAreUnsaved) {
+  struct Case {
+    const char* answer;
+    bool loaded;
+  };
+  for (const Case& c : {Case{"y", true}, Case{"Y", true}, Case{"n", false}, Case{"\r", false}}) {
+    Rig rig;
+    rig.TwoEntrySong();
+    rig.PutFile("T.TUN", MelodyFile({Rec(0, 148, '3', 10)}, 100));
+    rig.hh.keyboard.Type(std::string("\r") + c.answer);
+    LoadMelody(rig.ed);
+    EXPECT_EQ(rig.hh.keyboard.Pending(), 0u) << "answer=" << c.answer;
+    EXPECT_EQ(rig.ed.song.Count, c.loaded ? 1 : 2) << "answer=" << c.answer;
+    EXPECT_EQ(rig.ed.song.Name, c.loaded ? "T" : "NoName") << "answer=" << c.answer;
+    EXPECT_EQ(rig.ed.state.SavedFlag, c.loaded) << "answer=" << c.answer;
+  }
+}
+
+TEST(LoadMelody, EscInTheListChangesNothing) {
+  Rig rig;
+  rig.TwoEntrySong();
+  rig.PutFile("T.TUN", MelodyFile({Rec(0, 148, '3', 10)}, 100));
+  rig.hh.keyboard.Type("\x1b");
+  LoadMelody(rig.ed);
+  EXPECT_EQ(rig.ed.song.Count, 2);
+  EXPECT_EQ(rig.ed.song.Name, "NoName");
+  EXPECT_FALSE(rig.ed.state.SavedFlag);
+}
+
+TEST(LoadMelody, WholeRecordsOnlyAndTheLastIsTheTrailer) {
+  Rig rig;
+  rig.PutFile("ODD.TUN", MelodyFile({Rec(0, 148, '3', 10), Rec(2, 156, '4', 10)}, 75) + "xyz");
+  rig.hh.keyboard.Type("\r");
+  LoadMelody(rig.ed);
+  EXPECT_EQ(rig.ed.song.Count, 2);
+  EXPECT_EQ(rig.ed.song.Notes[2].Y, 95);
+  EXPECT_EQ(rig.ed.song.TempoFactor, 0.75);
+}
+
+// Files the editor cannot use leave the Song, its name and its tempo as they were.
+TEST(LoadMelody, UnusableEntriesKeepTheSong) {
+  struct Case {
+    const char* what;
+    std::string bytes;  // empty: a folder named like a melody file
+    const char* message;
+    std::string nameAfter;
+  };
+  const Case cases[] = {
+      {"a folder named like a melody file", "", "Cannot open the file!", "NoName"},
+      {"an empty file", std::string(), "This file is not for v1.6!", "NoName"},
+      {"a header without trailer", Rec(0, 160, 0, 0) + "ab", "This file is not for v1.6!",
+       "NoName"},
+      {"a wrong version mark", MelodyFile({Rec(0, 148, '3', 10)}, 100, 150),
+       "This file is not for v1.6!", "BAD"},
+  };
+  for (std::size_t k = 0; k < std::size(cases); ++k) {
+    const Case& c = cases[k];
+    Rig rig;
+    rig.TwoEntrySong();
+    rig.ed.song.TempoFactor = 1.5;
+    if (k == 0)
+      fs::create_directories(rig.Lib() / "BAD.TUN");
+    else
+      rig.PutFile("BAD.TUN", c.bytes);
+    rig.hh.keyboard.Type("\ry");
+    LoadMelody(rig.ed);
+    EXPECT_TRUE(rig.watch.Showed(c.message)) << c.what;
+    EXPECT_TRUE(rig.Beeped()) << c.what;
+    EXPECT_EQ(rig.ed.song.Count, 2) << c.what;
+    EXPECT_EQ(rig.ed.song.Freq[1], 494) << c.what;
+    EXPECT_EQ(rig.ed.song.Notes[2].Kind, '!') << c.what;
+    EXPECT_EQ(rig.ed.song.TempoFactor, 1.5) << c.what;
+    EXPECT_EQ(rig.ed.song.Name, c.nameAfter) << c.what;
+    EXPECT_FALSE(rig.ed.state.SavedFlag) << c.what;
+  }
+}
+
+TEST(LoadMelody, LongNamesLoadTheListedFile) {
+  Rig rig;
+  // Both show as "Melody_numbe" in the list and "Melody_num" as the chosen name.
+  rig.PutFile("Melody_number_one.TUN", MelodyFile({Rec(0, 148, '3', 10)}, 100));
+  rig.PutFile("Melody_number_two.TUN",
+              MelodyFile({Rec(0, 148, '3', 10), Rec(0, 148, '3', 10)}, 150));
+  rig.hh.keyboard.TypeExt(scan::Down);
+  rig.hh.keyboard.Type("\r");
+  LoadMelody(rig.ed);
+  EXPECT_EQ(rig.ed.song.Count, 2);
+  EXPECT_EQ(rig.ed.song.TempoFactor, 1.5);
+  EXPECT_EQ(rig.ed.song.Name, "Melody_numbe");
+  EXPECT_EQ(rig.ed.ChosenName, "Melody_num");
+}
+
+TEST(LoadMelody, MoreThan800RecordsLoadTheFirst800AsAChange) {
+  Rig rig;
+  std::vector<std::string> notes(805, Rec(0, 148, '3', 10));
+  notes[799] = Rec(2, 156, '4', 10);  // entry 800
+  rig.PutFile("BIG.TUN", MelodyFile(notes, 75));
+  rig.hh.keyboard.Type("\r");
+  LoadMelody(rig.ed);
+  EXPECT_EQ(rig.ed.song.Count, 800);
+  EXPECT_EQ(rig.ed.song.Notes[800].Kind, '4');
+  EXPECT_EQ(rig.ed.song.Freq[800], 440);
+  EXPECT_EQ(rig.ed.song.TempoFactor, 0.75);
+  EXPECT_FALSE(rig.ed.state.SavedFlag);
+  EXPECT_TRUE(rig.watch.Showed("Only the first 800 notes loaded!"));
+}
+
+TEST(LoadMelody, UnknownKindsAndStepsGetSafeValues) {
+  struct Case {
+    const char* what;
+    int quarterMs;
+    std::string record;
+    int freq, dur;
+  };
+  const Case cases[] = {
+      {"unknown kind", 200, Rec(0, 148, 'Q', 10), 494, 200},
+      {"unknown kind, quarter of 1 ms", 1, Rec(0, 148, 'Q', 10), 494, 2},
+      {"unknown kind, quarter of 0 ms", 0, Rec(0, 148, ' ', 10), 494, 2},
+      {"step above 14", 200, Rec(20, 148, '3', 10), 0, 200},
+      {"step below -13", 200, Rec(-40, 148, '3', 10), 0, 200},
+      {"forbidden step", 200, Rec(-7, 140, '3', 20), 0, 200},
+  };
+  for (const Case& c : cases) {
+    Rig rig;
+    rig.ed.config.NoteDurations[3] = static_cast<std::int16_t>(c.quarterMs);
+    rig.PutFile("X.TUN", MelodyFile({c.record}, 100));
+    rig.hh.keyboard.Type("\r");
+    LoadMelody(rig.ed);
+    ASSERT_EQ(rig.ed.song.Count, 1) << c.what;
+    EXPECT_EQ(rig.ed.song.Freq[1], c.freq) << c.what;
+    EXPECT_EQ(rig.ed.song.Dur[1], c.dur) << c.what;
+  }
+}
+
+TEST(LoadMelody, MoreThan100FilesOfferTheFirst100ByName) {
+  Rig rig;
+  for (int k = 0; k < 105; ++k) {
+    char name[16];
+    std::snprintf(name, sizeof name, "F%03d.TUN", 104 - k);
+    std::vector<std::string> notes(static_cast<std::size_t>(104 - k) % 7, Rec(0, 148, '3', 10));
+    rig.PutFile(name, MelodyFile(notes, 100 + (104 - k)));
+  }
+  for (int k = 0; k < 17; ++k) rig.hh.keyboard.TypeExt(scan::PgDn);  // one past the last page
+  rig.hh.keyboard.TypeExt(scan::Up);                                   // row 4 of page 17
+  rig.hh.keyboard.Type("\r");
+  LoadMelody(rig.ed);
+  EXPECT_EQ(rig.ed.song.Name, "F099");
+  EXPECT_EQ(rig.ed.song.Count, 99 % 7);
+  EXPECT_EQ(rig.ed.song.TempoFactor, 1.99);
+}
+
+// ---- through the key table -------------------------------------------------------------
+
+TEST(SaveAndLoad, KeysRoundTripTheTune) {
+  Rig rig;
+  rig.hh.keyboard.Type("3");
+  rig.hh.keyboard.TypeExt(scan::Up);
+  rig.hh.keyboard.Type("4!");
+  rig.hh.keyboard.TypeExt(scan::CtrlPgDn);
+  rig.hh.keyboard.TypeExt(scan::CtrlPgDn);
+  rig.hh.keyboard.TypeExt(scan::CtrlPgDn);
+  rig.hh.keyboard.TypeExt(scan::Alt2);
+  rig.hh.keyboard.TypeExt(scan::F5);
+  rig.hh.keyboard.TypeExt(scan::Down);
+  rig.hh.keyboard.TypeExt(scan::Down);
+  rig.hh.keyboard.Type("\r");
+  rig.RunKeys();
+  ASSERT_EQ(rig.ed.song.Count, 4);
+  EXPECT_EQ(rig.ed.song.TempoFactor, 0.75);
+  const Song before = rig.ed.song;
+
+  rig.hh.keyboard.TypeExt(scan::F2);
+  rig.hh.keyboard.Type("Tune\r");
+  rig.hh.keyboard.TypeExt(scan::F9);
+  rig.RunKeys();
+  EXPECT_TRUE(rig.ed.state.SavedFlag);
+  EXPECT_EQ(rig.ed.song.Count, 0);
+  EXPECT_TRUE(fs::exists(rig.Lib() / "Tune.TUN"));
+
+  rig.hh.keyboard.TypeExt(scan::F3);
+  rig.hh.keyboard.Type("\r");
+  rig.RunKeys();
+  const Song& after = rig.ed.song;
+  EXPECT_EQ(after.Name, "Tune");
+  ASSERT_EQ(after.Count, before.Count);
+  EXPECT_EQ(after.TempoFactor, 0.75);
+  for (int i = 1; i <= before.Count; ++i) {
+    EXPECT_EQ(after.Notes[i].Step, before.Notes[i].Step) << "entry " << i;
+    EXPECT_EQ(after.Notes[i].Y, before.Notes[i].Y) << "entry " << i;
+    EXPECT_EQ(after.Notes[i].Kind, before.Notes[i].Kind) << "entry " << i;
+    EXPECT_EQ(after.Notes[i].OctaveCode, before.Notes[i].OctaveCode) << "entry " << i;
+    EXPECT_EQ(after.Dur[i], before.Dur[i]) << "entry " << i;
+  }
+  // "24 down" is stored as code 1 and comes back as 0.1, not 0.125.
+  EXPECT_EQ(before.Freq[4], 65);  // C5: 523 x 0.125
+  EXPECT_EQ(after.Freq[4], 52);   // 523 x 0.1
+  EXPECT_EQ(after.Freq[1], before.Freq[1]);
+  EXPECT_EQ(after.Freq[2], before.Freq[2]);
+  EXPECT_TRUE(rig.ed.state.SavedFlag);
+
+  // Enter at once saves again under the loaded name: the same bytes.
+  const std::string first = ReadFileBytes(rig.Lib() / "Tune.TUN");
+  rig.hh.keyboard.TypeExt(scan::F2);
+  rig.hh.keyboard.Type("\r");
+  rig.RunKeys();
+  EXPECT_EQ(Hex(ReadFileBytes(rig.Lib() / "Tune.TUN").substr(5)), Hex(first.substr(5)));
+}
+
+}  // namespace
+}  // namespace qv
