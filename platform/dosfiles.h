@@ -134,7 +134,8 @@ class TextWriter {
  private:
   bool open_ = false;
   bool append_ = false;
-  std::filesystem::path target_;
+  int fd_ = -1;
+  std::filesystem::path target_, temp_;
   std::string buffer_;
 };
 
