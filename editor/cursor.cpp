@@ -235,17 +235,17 @@ void PageDown(Editor& ed) {
 void CursorDisplay(Editor& ed) {
   EditorState& st = ed.state;
   const int count = ed.song.Count;
+  // When the key cleared the staff area the old circle went with it; PrevX and PrevY may
+  // then point at a redrawn entry, so nothing is erased there.
   if (st.Cursor == count) {
-    if (st.PrevX == st.CursorX) {
+    if (st.PrevX == st.CursorX && !st.StaffCleared) {
       DrawCursorCircle(ed);
-    } else {
+    } else {  // arrived from another column or on a fresh page: no circle to move
       ed.screen().SetColor(Fg(ed));
       ed.screen().Circle(st.CursorX, st.CursorY, 10);
     }
   } else if (st.PrevCursor == count && !st.StaffCleared) {
-    // Just left the end: erase the circle there. When the key cleared the staff area the
-    // circle went with it, and PrevX may now point at a redrawn entry, so nothing is erased.
-    EraseCursorCircle(ed, st.PrevX, st.PrevY, st.PrevStep);
+    EraseCursorCircle(ed, st.PrevX, st.PrevY, st.PrevStep);  // just left the end
   }
   st.StaffCleared = false;
   DrawPitchPointer(ed);
