@@ -1,0 +1,200 @@
+// The exported sources built by the toolchains they are written for: each Pascal form by
+// Free Pascal and each C form by gcc, against stand-ins for the speaker routines that log
+// their calls; running the program must give the (frequency, ms) sequence of the walk.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "export_rig.h"
+
+namespace qv::test {
+namespace {
+
+namespace fs = std::filesystem;
+using Calls = std::vector<std::pair<int, int>>;  // (frequency, milliseconds)
+
+bool Have(const char* tool) {
+  return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// Runs a shell command in a folder; its output goes to <folder>/<logName>.
+int RunIn(const fs::path& folder, const std::string& command, const std::string& logName) {
+  const std::string line =
+      "cd '" + folder.string() + "' && (" + command + ") >" + logName + " 2>&1";
+  return std::system(line.c_str());
+}
+
+Calls ReadCalls(const fs::path& log) {
+  Calls calls;
+  std::ifstream in(log);
+  int freq, ms;
+  while (in >> freq >> ms) calls.emplace_back(freq, ms);
+  return calls;
+}
+
+std::string Describe(const Calls& calls) {
+  std::ostringstream out;
+  for (const auto& [freq, ms] : calls) out << "(" << freq << "," << ms << ")";
+  return out.str();
+}
+
+// A tune with a rest, a repeat, a sharp, dotted notes and enough entries to wrap the
+// pair tables over several lines, at a tempo that makes the durations round.
+void BuildTune(Song& song) {
+  AddNote(song, 4, '3', 200);
+  AddRest(song, '$', 100);
+  AddRepeatBegin(song);
+  AddNote(song, -12, '4', 100, 20);
+  AddNote(song, 11, 'z', 300);
+  AddNote(song, -13, '1', 801, 40);
+  AddRepeatEnd(song);
+  for (int step = 12; step >= -12; step -= 2) AddNote(song, step, '5', 50);
+  song.TempoFactor = 1.5;
+}
+
+class ToolchainTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    BuildTune(rig.ed.song);
+    for (int i : ExportWalk(rig.ed.song))
+      walk.emplace_back(rig.ed.song.Freq[i], ExportedDuration(rig.ed.song, i));
+    ASSERT_GT(walk.size(), 14u);
+  }
+
+  // Writes the form and moves its file into a folder of its own.
+  fs::path Export(int form, const std::string& file) {
+    WriteOutput(rig.ed, form);
+    const fs::path folder = rig.dir.path() / ("form" + std::to_string(form));
+    fs::create_directories(folder);
+    fs::copy_file(rig.OutputPath(file), folder / file);
+    return folder;
+  }
+
+  void Write(const fs::path& path, const std::string& text) { WriteFileBytes(path, text); }
+
+  ExportRig rig;
+  Calls walk;
+};
+
+const char* PascalSpeaker =
+    "var Current: LongInt;\n"
+    "procedure Sound(Hz: LongInt); begin Current := Hz; end;\n"
+    "procedure Delay(Ms: LongInt); begin WriteLn(Current, ' ', Ms); end;\n"
+    "procedure NoSound; begin Current := 0; end;\n";
+
+TEST_F(ToolchainTest, Pascal1ProcedureRunsTheWalk) {
+  if (!Have("fpc")) GTEST_SKIP() << "fpc is not installed";
+  const fs::path folder = Export(1, "NoName.pas");
+  Write(folder / "play.pas", std::string("program Play;\n") + PascalSpeaker +
+                                 "{$I NoName.pas}\nbegin\n  Melody;\nend.\n");
+  ASSERT_EQ(RunIn(folder, "fpc -v0 play.pas", "build.log"), 0)
+      << ReadFileBytes(folder / "build.log");
+  ASSERT_EQ(RunIn(folder, "./play", "calls.log"), 0);
+  EXPECT_EQ(ReadCalls(folder / "calls.log"), walk) << Describe(ReadCalls(folder / "calls.log"));
+}
+
+// The table with its MAX line moved in front, as its comment asks; optionally miscounted.
+std::string TableInFrontOrder(const std::string& file, int countChange) {
+  const auto maxAt = file.find("  MAX = ");
+  std::string maxLine = file.substr(maxAt);
+  std::string table = file.substr(0, maxAt);
+  const auto constEnd = table.find("\r\n") + 2;
+  if (countChange != 0) {
+    const auto numberAt = maxLine.find_first_of("0123456789");
+    const auto numberEnd = maxLine.find(';');
+    const int count = std::stoi(maxLine.substr(numberAt, numberEnd - numberAt)) + countChange;
+    maxLine = maxLine.substr(0, numberAt) + std::to_string(count) + maxLine.substr(numberEnd);
+  }
+  return table.substr(0, constEnd) + maxLine + table.substr(constEnd);
+}
+
+TEST_F(ToolchainTest, Pascal2TableCompilesOnlyWithItsCount) {
+  if (!Have("fpc")) GTEST_SKIP() << "fpc is not installed";
+  const fs::path folder = Export(2, "NoName.pas");
+  const std::string file = ReadFileBytes(folder / "NoName.pas");
+  const std::string program = std::string("program Play;\n{$I table.inc}\n") + PascalSpeaker +
+                              "var I: Integer;\nbegin\n  for I := 1 to MAX do\n  begin\n"
+                              "    Sound(melody[I, 1]); Delay(melody[I, 2]); NoSound;\n"
+                              "  end;\nend.\n";
+  Write(folder / "play.pas", program);
+
+  Write(folder / "table.inc", TableInFrontOrder(file, +1));
+  EXPECT_NE(RunIn(folder, "fpc -v0 play.pas", "wrong.log"), 0) << "a miscounted table compiled";
+
+  Write(folder / "table.inc", TableInFrontOrder(file, 0));
+  ASSERT_EQ(RunIn(folder, "fpc -v0 play.pas", "build.log"), 0)
+      << ReadFileBytes(folder / "build.log");
+  ASSERT_EQ(RunIn(folder, "./play", "calls.log"), 0);
+  EXPECT_EQ(ReadCalls(folder / "calls.log"), walk) << Describe(ReadCalls(folder / "calls.log"));
+}
+
+// Stand-ins for the C library routines the C forms call, in an include folder.
+void WriteCStandIns(const fs::path& folder) {
+  fs::create_directories(folder / "stand");
+  WriteFileBytes(folder / "stand" / "tone.c",
+                 "#include <stdio.h>\n"
+                 "void tone(int freq, int ms) { printf(\"%d %d\\n\", freq, ms); }\n");
+  WriteFileBytes(folder / "stand" / "dos.h",
+                 "#include <stdio.h>\n"
+                 "static int current;\n"
+                 "static void sound(unsigned hz) { current = (int)hz; }\n"
+                 "static void nosound(void) { current = 0; }\n"
+                 "static void delay(unsigned ms) { printf(\"%d %u\\n\", current, ms); }\n");
+}
+
+const char* Gcc = "gcc -std=gnu89 -I stand ";
+
+TEST_F(ToolchainTest, CFormsRunTheWalk) {
+  if (!Have("gcc")) GTEST_SKIP() << "gcc is not installed";
+  const struct {
+    int form;
+    const char* main;
+    const char* build;
+    bool leadingDelay;  // Turbo C opens with delay(0)
+  } cases[] = {
+      {3, "int melody();\nint main(void) { melody(); return 0; }\n", "NoName.c main.c", false},
+      {4,
+       "#include \"NoName.c\"\n"
+       "typedef char CountMatches[sizeof melody / sizeof melody[0] == MAX + 1 ? 1 : -1];\n"
+       "int main(void) {\n  int i;\n  for (i = 1; i <= MAX; i++) {\n"
+       "    sound(melody[i][0]); delay(melody[i][1]); nosound();\n  }\n  return 0;\n}\n",
+       "main.c", false},
+      {5, "int melody();\nint main(void) { melody(); return 0; }\n", "NoName.c main.c", true},
+  };
+  for (const auto& c : cases) {
+    const fs::path folder = Export(c.form, "NoName.c");
+    WriteCStandIns(folder);
+    Write(folder / "main.c", c.main);
+    ASSERT_EQ(RunIn(folder, std::string(Gcc) + c.build + " -o play", "build.log"), 0)
+        << "form=" << c.form << "\n" << ReadFileBytes(folder / "build.log");
+    ASSERT_EQ(RunIn(folder, "./play", "calls.log"), 0) << "form=" << c.form;
+    Calls expected = walk;
+    if (c.leadingDelay) expected.insert(expected.begin(), {0, 0});
+    const Calls calls = ReadCalls(folder / "calls.log");
+    EXPECT_EQ(calls, expected) << "form=" << c.form << " calls=" << Describe(calls);
+  }
+}
+
+TEST_F(ToolchainTest, CArrayWithAWrongCountFailsToCompile) {
+  if (!Have("gcc")) GTEST_SKIP() << "gcc is not installed";
+  const fs::path folder = Export(4, "NoName.c");
+  WriteCStandIns(folder);
+  std::string file = ReadFileBytes(folder / "NoName.c");
+  const auto at = file.find("#define MAX ") + 12;
+  file = file.substr(0, at) + std::to_string(std::stoi(file.substr(at)) + 1) + "\r\n";
+  Write(folder / "NoName.c", file);
+  Write(folder / "main.c",
+        "#include \"NoName.c\"\n"
+        "typedef char CountMatches[sizeof melody / sizeof melody[0] == MAX + 1 ? 1 : -1];\n"
+        "int main(void) { return 0; }\n");
+  EXPECT_NE(RunIn(folder, std::string(Gcc) + "main.c -o play", "build.log"), 0);
+}
+
+}  // namespace
+}  // namespace qv::test
