@@ -1,0 +1,105 @@
+// The loudspeaker on the sound card: each Delay renders exactly its samples of the
+// current tone into SDL's audio queue and returns when the queue is down to a short lead,
+// so the program runs on the audio clock and tones join without gaps.
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/sdl_parts.h"
+
+namespace qv::sdl {
+
+namespace {
+constexpr int BytesPerMs = AudioRate / 1000 * 2;  // mono, 16-bit
+// What stays queued when Delay returns: enough to cover the program's work until the next
+// tone (drawing a note takes well under a millisecond), small enough that a key pressed
+// during playback is answered at once.
+constexpr int LeadMs = 10;
+// The device's own buffer: 512 samples, about 10.7 ms.
+constexpr Uint16 DeviceSamples = 512;
+// Longest sleep between looks at the queue and the window while a tone plays.
+constexpr int PollMs = 5;
+}  // namespace
+
+Audio::Audio(Window& window, Input& input) : window_(window), input_(input) {
+  std::string why;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    why = SDL_GetError();
+  } else {
+    SDL_AudioSpec want{};
+    want.freq = AudioRate;
+    want.format = AUDIO_S16SYS;
+    want.channels = 1;
+    want.samples = DeviceSamples;
+    want.callback = nullptr;  // we queue
+    SDL_AudioSpec have{};
+    // No changes allowed: SDL converts if the card wants another format, so what we
+    // queue is always 48000 Hz signed 16-bit mono.
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (device_ == 0) {
+      why = SDL_GetError();
+      SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    } else {
+      SDL_PauseAudioDevice(device_, 0);
+    }
+  }
+  if (device_ == 0)
+    std::fprintf(stderr, "Warning: no sound device (%s); playing silently.\n", why.c_str());
+}
+
+Audio::~Audio() {
+  if (device_ == 0) return;
+  // Let what is queued play out (the end of the last tone), but never hang on it.
+  for (int waited = 0; SDL_GetQueuedAudioSize(device_) > 0 && waited < 1000; waited += PollMs)
+    SDL_Delay(PollMs);
+  SDL_Delay(DeviceSamples * 1000 / AudioRate + 1);
+  SDL_CloseAudioDevice(device_);
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void Audio::Delay(int durationMs) {
+  if (durationMs <= 0) {
+    input_.Pump();
+    return;
+  }
+  if (device_ == 0) {
+    WaitForClock(durationMs);
+    return;
+  }
+  samples_.clear();
+  generator_.Render(freqHz_, durationMs, samples_);
+  SDL_QueueAudio(device_, samples_.data(), static_cast<Uint32>(samples_.size() * 2));
+  WaitForQueue();
+}
+
+void Audio::WhileWaiting() {
+  input_.Pump();
+  window_.PresentIfChanged();
+}
+
+void Audio::WaitForQueue() {
+  constexpr Uint32 LeadBytes = LeadMs * BytesPerMs;
+  for (;;) {
+    WhileWaiting();
+    const Uint32 queued = SDL_GetQueuedAudioSize(device_);
+    if (queued <= LeadBytes) return;
+    const int aheadMs = static_cast<int>((queued - LeadBytes) / BytesPerMs);
+    SDL_Delay(static_cast<Uint32>(std::clamp(aheadMs, 1, PollMs)));
+  }
+}
+
+// Silent mode: the steady clock stands in for the sound card. Time the program spent
+// between tones is not owed back, as a sound card that ran dry would not owe it either.
+void Audio::WaitForClock(int durationMs) {
+  using namespace std::chrono;
+  const auto now = steady_clock::now();
+  if (clock_ < now) clock_ = now;
+  clock_ += milliseconds(durationMs);
+  for (;;) {
+    WhileWaiting();
+    const auto left = duration_cast<milliseconds>(clock_ - steady_clock::now()).count();
+    if (left <= 0) return;
+    SDL_Delay(static_cast<Uint32>(std::min<long long>(left, PollMs)));
+  }
+}
+
+}  // namespace qv::sdl

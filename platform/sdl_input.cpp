@@ -1,0 +1,82 @@
+// The window's events: key presses translated once into DOS characters and scan codes
+// (see sdl_keys.cpp), typed text, window changes, and closing the window as Alt-X.
+#include "platform/sdl_keys.h"
+#include "platform/sdl_parts.h"
+
+namespace qv::sdl {
+
+int Input::ReadKey() {
+  for (;;) {
+    Pump();
+    if (!keys_.empty()) break;
+    window_.PresentIfChanged();
+    if (!window_.IsOpen()) {
+      // No window, no keys: sleep rather than spin.
+      SDL_Delay(100);
+      continue;
+    }
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, 1000) != 0) Handle(event);
+  }
+  const int ch = keys_.front();
+  keys_.pop_front();
+  return ch;
+}
+
+bool Input::KeyPressed() {
+  Pump();
+  window_.PresentIfChanged();
+  return !keys_.empty();
+}
+
+void Input::Pump() {
+  if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
+  SDL_Event event;
+  while (SDL_PollEvent(&event) != 0) Handle(event);
+}
+
+void Input::Handle(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_KEYDOWN: {
+      const int scancode = event.key.keysym.scancode;
+      const int mods = KeyModsFromSdl(event.key.keysym.mod);
+      // An Alt or Ctrl combination gives its code only, never also its plain character.
+      dropText_ = (mods & (keymod::Alt | keymod::Ctrl)) != 0;
+      if (IsFullScreenToggle(scancode, mods)) {
+        window_.ToggleFullScreen();
+        return;
+      }
+      const DosKey key = TranslateKeyDown(scancode, mods);
+      if (key.count > 0) dropText_ = true;
+      for (int i = 0; i < key.count; ++i) Push(key.codes[i]);
+      break;
+    }
+    case SDL_TEXTINPUT:
+      if (dropText_) return;
+      for (int ch : TextToDosChars(event.text.text)) Push(ch);
+      break;
+    case SDL_QUIT:  // closing the window: as if Alt-X were pressed
+      Push(0);
+      Push(45);
+      break;
+    case SDL_WINDOWEVENT:
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
+          window_.Invalidate();
+          break;
+        default:
+          break;
+      }
+      break;
+    case SDL_RENDER_TARGETS_RESET:
+      window_.Invalidate();
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace qv::sdl

@@ -1,0 +1,83 @@
+// The window: the 640 x 200 framebuffer scaled to 4:3 with square corners (nearest
+// neighbour), letterboxed when the window has another shape; Alt-Enter for full screen.
+#include "platform/sdl_parts.h"
+
+namespace qv::sdl {
+
+namespace {
+// A CGA monitor showed 640 x 200 on a 4:3 tube; 640 x 480 keeps that shape at 1:1 across.
+constexpr int ViewWidth = 640;
+constexpr int ViewHeight = 480;
+constexpr std::uint32_t Black = 0xFF000000u, White = 0xFFFFFFFFu;
+}  // namespace
+
+Window::~Window() { Close(); }
+
+bool Window::Open(std::string& errorMessage) {
+  if (window_ != nullptr) return true;
+  auto fail = [&] {
+    errorMessage = SDL_GetError();
+    for (char& c : errorMessage)
+      if (c == '\n' || c == '\r') c = ' ';
+    if (errorMessage.empty()) errorMessage = "Cannot open the window";
+    Close();
+    return false;
+  };
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    errorMessage = SDL_GetError();
+    if (errorMessage.empty()) errorMessage = "No video device";
+    return false;
+  }
+  window_ = SDL_CreateWindow("Quaverly", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             ViewWidth, ViewHeight, SDL_WINDOW_RESIZABLE);
+  if (window_ == nullptr) return fail();
+  renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (renderer_ == nullptr) return fail();
+  // The logical size keeps 4:3 whatever the window's shape, with black bars around.
+  SDL_RenderSetLogicalSize(renderer_, ViewWidth, ViewHeight);
+  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                               Screen::Width, Screen::Height);
+  if (texture_ == nullptr) return fail();
+  SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+  argb_.assign(Screen::Width * Screen::Height, Black);
+  SDL_StartTextInput();
+  dirty_ = true;
+  PresentIfChanged();
+  return true;
+}
+
+void Window::Close() {
+  if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+  if (window_ != nullptr) {
+    SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+  texture_ = nullptr;
+  renderer_ = nullptr;
+  window_ = nullptr;
+}
+
+void Window::PresentIfChanged() {
+  if (window_ == nullptr) return;
+  if (!dirty_ && screen_.Generation() == shownGeneration_) return;
+  shownGeneration_ = screen_.Generation();
+  dirty_ = false;
+  const auto& pixels = screen_.Pixels();
+  for (std::size_t i = 0; i < pixels.size(); ++i) argb_[i] = pixels[i] != 0 ? White : Black;
+  SDL_UpdateTexture(texture_, nullptr, argb_.data(), Screen::Width * 4);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+  SDL_RenderPresent(renderer_);
+}
+
+void Window::ToggleFullScreen() {
+  if (window_ == nullptr) return;
+  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  dirty_ = true;
+}
+
+}  // namespace qv::sdl
