@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -308,80 +309,100 @@ int RecordReader::Open(const DosFiles& files, std::string_view dosPath) {
   if (!r.found) return r.missingDir ? ioerr::PathNotFound : ioerr::FileNotFound;
   std::error_code ec;
   if (fs::is_directory(r.path, ec)) return ioerr::AccessDenied;
-  file_ = std::fopen(r.path.c_str(), "rb");
-  if (file_ == nullptr) return ErrnoToDos(errno, ioerr::AccessDenied);
-  std::setvbuf(file_, nullptr, _IOFBF, IoBufferBytes);
+  fd_ = ::open(r.path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd_ < 0) return ErrnoToDos(errno, ioerr::AccessDenied);
   struct stat st {};
-  if (::fstat(::fileno(file_), &st) != 0) {
+  if (::fstat(fd_, &st) != 0) {
     Close();
     return ioerr::ReadError;
   }
   size_ = st.st_size;
+  buffer_.clear();
+  bufferPos_ = 0;
   return 0;
 }
 
 long long RecordReader::RecordCount() const { return size_ / 5; }
 
+// Keeps what is left of the buffer and reads the next block behind it.
+int RecordReader::Refill() {
+  buffer_.erase(buffer_.begin(), buffer_.begin() + static_cast<std::ptrdiff_t>(bufferPos_));
+  bufferPos_ = 0;
+  const std::size_t kept = buffer_.size();
+  buffer_.resize(kept + IoBufferBytes);
+  ssize_t n;
+  do {
+    n = ::read(fd_, buffer_.data() + kept, IoBufferBytes);
+  } while (n < 0 && errno == EINTR);
+  buffer_.resize(kept + static_cast<std::size_t>(std::max<ssize_t>(n, 0)));
+  return n < 0 ? ioerr::ReadError : 0;
+}
+
 int RecordReader::Read(Record5& record) {
-  if (file_ == nullptr) return ioerr::FileNotOpen;
-  if (std::fread(record.data(), 1, record.size(), file_) != record.size()) return ioerr::ReadError;
+  if (fd_ < 0) return ioerr::FileNotOpen;
+  if (buffer_.size() - bufferPos_ < record.size()) {
+    if (int code = Refill()) return code;
+    if (buffer_.size() < record.size()) return ioerr::ReadError;
+  }
+  std::memcpy(record.data(), buffer_.data() + bufferPos_, record.size());
+  bufferPos_ += record.size();
   return 0;
 }
 
 void RecordReader::Close() {
-  if (file_ != nullptr) std::fclose(file_);
-  file_ = nullptr;
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
   size_ = 0;
+  buffer_.clear();
+  bufferPos_ = 0;
 }
 
 RecordWriter::~RecordWriter() {
-  if (file_ != nullptr) {
-    std::fclose(file_);
+  if (fd_ >= 0) {
+    ::close(fd_);
     std::error_code ec;
     fs::remove(temp_, ec);
   }
 }
 
 int RecordWriter::Create(const DosFiles& files, std::string_view dosPath) {
-  if (file_ != nullptr) return ioerr::AccessDenied;
+  if (fd_ >= 0) return ioerr::AccessDenied;
   Resolved r = Resolve(files.CurrentDir(), dosPath);
   if (int code = CheckWritableTarget(r)) return code;
-  int fd = -1;
-  if (int code = CreateBeside(r.path, temp_, fd)) return code;
-  file_ = ::fdopen(fd, "wb");
-  if (file_ == nullptr) {
-    ::close(fd);
-    std::error_code ec;
-    fs::remove(temp_, ec);
-    return ioerr::TooManyOpenFiles;
-  }
-  std::setvbuf(file_, nullptr, _IOFBF, IoBufferBytes);
+  if (int code = CreateBeside(r.path, temp_, fd_)) return code;
   target_ = r.path;
+  error_ = 0;
+  buffer_.clear();
+  buffer_.reserve(IoBufferBytes);
   return 0;
+}
+
+int RecordWriter::Flush() {
+  if (error_ == 0 && !WriteAll(fd_, reinterpret_cast<const char*>(buffer_.data()), buffer_.size()))
+    error_ = ioerr::WriteError;
+  buffer_.clear();
+  return error_;
 }
 
 int RecordWriter::Write(const Record5& record) {
-  if (file_ == nullptr) return ioerr::FileNotOpen;
-  if (std::fwrite(record.data(), 1, record.size(), file_) != record.size()) return ioerr::WriteError;
-  return 0;
+  if (fd_ < 0) return ioerr::FileNotOpen;
+  if (error_ != 0) return error_;
+  buffer_.insert(buffer_.end(), record.begin(), record.end());
+  return buffer_.size() >= IoBufferBytes ? Flush() : 0;
 }
 
 int RecordWriter::Close() {
-  if (file_ == nullptr) return ioerr::FileNotOpen;
-  bool ok = std::fflush(file_) == 0 && !std::ferror(file_);
-  ok = std::fclose(file_) == 0 && ok;
-  file_ = nullptr;
+  if (fd_ < 0) return ioerr::FileNotOpen;
+  int code = Flush();
+  if (::close(fd_) != 0 && code == 0) code = ioerr::WriteError;
+  fd_ = -1;
   std::error_code ec;
-  if (!ok) {
-    fs::remove(temp_, ec);
-    return ioerr::WriteError;
+  if (code == 0) {
+    fs::rename(temp_, target_, ec);
+    if (ec) code = ioerr::AccessDenied;
   }
-  fs::rename(temp_, target_, ec);
-  if (ec) {
-    fs::remove(temp_, ec);
-    return ioerr::AccessDenied;
-  }
-  return 0;
+  if (code != 0) fs::remove(temp_, ec);
+  return code;
 }
 
 // ---- text files ----

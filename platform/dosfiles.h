@@ -69,8 +69,11 @@ class RecordReader {
   void Close();
 
  private:
-  std::FILE* file_ = nullptr;
+  int fd_ = -1;
   long long size_ = 0;
+  std::vector<std::uint8_t> buffer_;  // read ahead in large blocks: files may be big
+  std::size_t bufferPos_ = 0;
+  int Refill();
 };
 
 // A file of 5-byte records being written. The records go to a file beside the target,
@@ -88,8 +91,11 @@ class RecordWriter {
   int Close();
 
  private:
-  std::FILE* file_ = nullptr;
+  int fd_ = -1;
+  int error_ = 0;  // the first write failure, reported again at Close
+  std::vector<std::uint8_t> buffer_;
   std::filesystem::path target_, temp_;
+  int Flush();
 };
 
 // A text file read with the Pascal token rules. Ctrl-Z ends the file. Once a read has

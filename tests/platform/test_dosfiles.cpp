@@ -143,6 +143,31 @@ TEST(DosFilesRecords, RoundTripAndRemainderIgnored) {
   EXPECT_EQ(r.Open(files, "NODIR\\R.DAT"), ioerr::PathNotFound);
 }
 
+TEST(DosFilesRecords, LargeFileAcrossBufferBlocks) {
+  // 150000 bytes: records straddle the boundaries of the reader's and writer's blocks.
+  TempDir dir;
+  DosFiles files(dir.path());
+  const int count = 30000;
+  auto recordOf = [](int i) {
+    return Record5{static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(i >> 8),
+                   static_cast<std::uint8_t>(i >> 16), 0xA5, static_cast<std::uint8_t>(i * 7)};
+  };
+  RecordWriter w;
+  ASSERT_EQ(w.Create(files, "BIG.DAT"), 0);
+  for (int i = 0; i < count; ++i) ASSERT_EQ(w.Write(recordOf(i)), 0);
+  ASSERT_EQ(w.Close(), 0);
+  EXPECT_EQ(fs::file_size(dir.path() / "BIG.DAT"), 5u * count);
+  RecordReader r;
+  ASSERT_EQ(r.Open(files, "big.dat"), 0);
+  ASSERT_EQ(r.RecordCount(), count);
+  Record5 rec{};
+  for (int i = 0; i < count; ++i) {
+    ASSERT_EQ(r.Read(rec), 0) << "record " << i;
+    ASSERT_EQ(rec, recordOf(i)) << "record " << i;
+  }
+  EXPECT_EQ(r.Read(rec), ioerr::ReadError);
+}
+
 TEST(DosFilesRecords, ReadOnlyTargetAndFolderAreRefused) {
   TempDir dir;
   WriteFileBytes(dir.path() / "ro.tun", "old");
