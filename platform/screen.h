@@ -19,6 +19,8 @@ class Screen {
   static constexpr int Height = 200;
   // Width of a pixel over its height when 640 x 200 is shown at 4:3 (200/640 * 4/3).
   static constexpr double Aspect = 0.4167;
+  // The y radius that Circle and Arc use for an x radius: trunc(radius * Aspect).
+  static int EllipseYRadius(int radius);
 
   Screen();
 
@@ -39,7 +41,11 @@ class Screen {
   void MoveTo(int x, int y);
   void LineTo(int x, int y);
   void Bar(int x1, int y1, int x2, int y2);  // both corners included, fill colour, no outline
-  void Circle(int x, int y, int radius);     // y radius = trunc(radius * Aspect)
+  // y radius = EllipseYRadius(radius). An ellipse whose y radius comes out as 0 (radius 1
+  // and 2: the dots of dotted notes and repeat bars) is drawn as a solid three-row blob,
+  // so it shows as a dot and a FloodFill seeded at its centre lands on it and fills nothing.
+  // Curves are always one pixel wide, whatever the line width.
+  void Circle(int x, int y, int radius);
   void Arc(int x, int y, int startAngle, int endAngle, int radius);  // degrees, 90 = up
   void FloodFill(int x, int y, int border);  // a seed on a border pixel fills nothing
 
@@ -62,6 +68,11 @@ class Screen {
   TextFont font_ = TextFont::Default8x8;
   int multX_ = 1, divX_ = 1, multY_ = 1, divY_ = 1;
   std::uint64_t generation_ = 0;
+
+  void Plot(int x, int y, int color);
+  void PlotSpan(int x1, int x2, int y, int color);
+  void DrawStrokedText(int x, int y, std::string_view text);
+  void DrawDefaultText(int x, int y, std::string_view text);
 };
 
 // Writes the framebuffer as an 8-bit greyscale PNG (colour 0 black, 1 white); false on failure.
