@@ -1,2 +1,104 @@
-// Conversion of .QV files into .TUN files.
+// qv2tun: turns version 1.5 .QV files (bare 5-byte entry records) into version 1.6 .TUN
+// files beside them, one console line per file, asking before a .TUN file is replaced.
 #include "convert/convert.h"
+
+#include "melodyfile/format.h"
+#include "platform/runtime_error.h"
+
+namespace qv {
+
+namespace {
+
+constexpr char Bell = 7;
+// A converted Song has no octave or tempo of its own: normal octave, TempoFactor 0.75.
+constexpr std::uint8_t ConvertedOctaveCode = 10;
+constexpr std::int16_t ConvertedTempo = 75;
+
+const char* const UsageLines[] = {
+    "This program transfer *.QV files (Quaverly 1.5)",
+    "into *.TUN files (Quaverly 1.6).",
+    "   USAGE: QV2TUN filename",
+    "       where [filename] is input file.",
+    "or        QV2TUN *",
+    "       where * means to transfer ALL *.QV files in directory.",
+};
+
+// Old record: byte 0 Step, byte 1 unused, bytes 2-3 stored Y, byte 4 Kind.
+Record5 ConvertedNote(const Record5& old) {
+  return {old[0], old[2], old[3], old[4], ConvertedOctaveCode};
+}
+
+// Header and trailer carry zeros in the bytes no reader looks at.
+Record5 MarkRecord(std::int16_t value) {
+  melody::MelodyRecord record;
+  record.Y = value;
+  return melody::Pack(record);
+}
+
+bool CopyRecords(DosFiles& files, Console& console, const std::string& name) {
+  const std::string source = name + ".QV", target = name + ".TUN";
+  RecordReader reader;
+  if (reader.Open(files, source) != 0) return false;
+  RecordWriter writer;
+  if (writer.Create(files, target) != 0) return false;  // the reader closes itself
+  try {
+    CheckIo(writer.Write(MarkRecord(melody::VersionMark)), "writing " + target);
+    Record5 old{};
+    for (long long i = 0, n = reader.RecordCount(); i < n; ++i) {
+      CheckIo(reader.Read(old), "reading " + source);
+      CheckIo(writer.Write(ConvertedNote(old)), "writing " + target);
+    }
+    reader.Close();
+    CheckIo(writer.Write(MarkRecord(ConvertedTempo)), "writing " + target);
+    CheckIo(writer.Close(), "closing " + target);
+  } catch (const RuntimeError&) {
+    console.WriteLine("");  // the stop's report goes on a line of its own
+    throw;
+  }
+  return true;
+}
+
+// One conversion of name + ".QV", name taken as it stands.
+void ConvertBaseName(DosFiles& files, Console& console, const std::string& name) {
+  console.Write(name + ".QV --> " + name + ".TUN . . .");
+  if (files.Lookup(name + ".TUN")) {
+    console.Write("Overwrite (Y/N)? ");
+    const int key = console.ReadKeyNoEcho();
+    // With no answer to be had (end of input) the file is kept, as for "N".
+    if (key == 'N' || key == 'n' || key < 0) {
+      console.WriteLine("");
+      return;
+    }
+  }
+  if (CopyRecords(files, console, name))
+    console.WriteLine("Done!");
+  else
+    console.WriteLine(std::string("*** ERROR ***") + Bell);
+}
+
+}  // namespace
+
+void ConvertFile(DosFiles& files, Console& console, std::string name) {
+  if (auto dot = name.find('.'); dot != std::string::npos) name.erase(dot);
+  ConvertBaseName(files, console, name);
+}
+
+int RunQv2Tun(DosFiles& files, Console& console, const std::vector<std::string>& args) {
+  if (args.size() != 1) {
+    for (const char* line : UsageLines) console.WriteLine(line);
+    return 0;
+  }
+  if (args[0] == "*") {
+    // Gathered before converting, so the new .TUN files never join the search. Each entry
+    // loses only the ".QV" it matched with: cutting "a.b.qv" at its first dot would
+    // convert "a.QV" instead (DOS names held one dot, so it made no difference there).
+    for (const SearchRec& entry : files.FindAll("*.QV", attr::AnyFile))
+      ConvertBaseName(files, console, entry.Name.substr(0, entry.Name.rfind('.')));
+  } else {
+    ConvertFile(files, console, args[0]);
+  }
+  console.WriteLine("That's all, folks!");
+  return 0;
+}
+
+}  // namespace qv

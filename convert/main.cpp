@@ -1,2 +1,20 @@
-// qv2tun entry point.
-int main() { return 0; }
+// qv2tun entry point: the terminal console and DOS files on the current directory, and the
+// runtime error stop's report and exit code.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "convert/convert.h"
+#include "platform/runtime_error.h"
+#include "platform/std_console.h"
+
+int main(int argc, char** argv) {
+  qv::StdConsole console;
+  try {
+    qv::DosFiles files(std::filesystem::current_path());
+    return qv::RunQv2Tun(files, console, std::vector<std::string>(argv + 1, argv + argc));
+  } catch (const qv::RuntimeError& error) {
+    console.WriteLine(qv::RuntimeErrorLine(error));
+    return error.Code();
+  }
+}
