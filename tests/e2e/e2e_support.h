@@ -1,0 +1,45 @@
+// End-to-end sessions with a real program in a real window: tools/qvdrive.sh runs it on a
+// private X server, types keys and captures its sound; these helpers start such a session
+// and read back what it left (exit code, console output, sound samples, screenshots).
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace qv::test {
+
+// True when Xvfb and xdotool are installed (tools/deps.sh installs them).
+bool CanDrive();
+
+struct DriveRun {
+  int exitCode = -1;                // the program's exit code; 124 killed on timeout; -1 driver failed
+  std::string output;               // the program's stdout and stderr
+  std::vector<std::int16_t> audio;  // its sound: 48000 Hz mono, silence as zeros, real-time pace
+  std::string driverLog;            // the driver's own complaints, for failure messages
+};
+
+// Runs program in workDir and carries out the driver's actions in order ("window",
+// "key:F1 alt+x", "type:abc", "sleep:200", "shot:/path/file.png"); see tools/qvdrive.sh.
+DriveRun Drive(const std::filesystem::path& program, const std::filesystem::path& workDir,
+               const std::vector<std::string>& actions, int timeoutSec = 30);
+
+std::vector<std::int16_t> ReadRawAudio(const std::filesystem::path& path);
+
+// A stretch of sound between silences (zero samples), in samples from the start.
+struct SoundSpan {
+  long long start;
+  long long length;
+};
+std::vector<SoundSpan> SoundSpans(const std::vector<std::int16_t>& samples);
+// Frequency of the square wave in samples [from, from + length), from its rising edges.
+double EstimateFreqHz(const std::vector<std::int16_t>& samples, long long from, long long length);
+
+// True when ImageMagick's `import` is there for the "shot:" action.
+bool CanShoot();
+// A PNG as 8-bit grey levels; false when unreadable.
+bool ReadPngGray(const std::filesystem::path& path, int& width, int& height,
+                 std::vector<std::uint8_t>& grey);
+
+}  // namespace qv::test

@@ -1,0 +1,121 @@
+#!/usr/bin/env bash
+# Drives a windowed program on a private X server for end-to-end tests: starts Xvfb on a
+# free display, runs the program in a folder with its sound captured by SDL's disk audio
+# driver, carries out actions (keys typed with xdotool, pauses, screenshots) and reports
+# the program's exit code.
+#
+# Usage: tools/qvdrive.sh [-C DIR] [-a AUDIO.raw] [-o OUT.txt] [-t SECONDS] PROGRAM [ARG...] -- ACTION...
+#   -C DIR        run the program in DIR (default: the current folder)
+#   -a FILE       capture the sound into FILE: raw signed 16-bit little-endian mono samples
+#                 at 48000 Hz, headerless (SDL's disk driver writes the device format, and
+#                 the SDL host opens the device as exactly that). Silence while nothing is
+#                 queued is written as zeros at real-time pace. Without -a sound is dropped.
+#   -o FILE       the program's stdout and stderr (default: the driver's stderr)
+#   -t SECONDS    how long the program may run in all (default 30); it is killed after that
+# Actions, in order:
+#   window        wait (up to 10 s) until the program shows a window, and focus it
+#   key:NAMES     type xdotool key names, separated by spaces ("key:F1 Right alt+x shift+1")
+#   type:TEXT     type text as characters
+#   sleep:MS      pause
+#   shot:FILE     screenshot of the program's window as PNG (ImageMagick `import`)
+#   wait          wait for the program to end (done anyway after the last action)
+# Prints "exit CODE" on stdout and exits with the program's code; 124 when it had to be
+# killed, 125 when the driver itself failed (no Xvfb, no window).
+# Example: tools/qvdrive.sh -C run -a /tmp/qv.raw build/debug/app/qv -- window key:3 key:alt+x
+set -uo pipefail
+
+workDir=. audio= out= timeout=30
+while getopts "C:a:o:t:" opt; do
+  case $opt in
+    C) workDir=$OPTARG ;;
+    a) audio=$OPTARG ;;
+    o) out=$OPTARG ;;
+    t) timeout=$OPTARG ;;
+    *) echo "qvdrive: bad option" >&2; exit 125 ;;
+  esac
+done
+shift $((OPTIND - 1))
+program=() actions=()
+while [ $# -gt 0 ] && [ "$1" != "--" ]; do program+=("$1"); shift; done
+[ $# -gt 0 ] && shift
+actions=("$@")
+[ ${#program[@]} -gt 0 ] || { echo "qvdrive: no program given" >&2; exit 125; }
+program[0]=$(realpath "${program[0]}")
+[ -z "$audio" ] || audio=$(realpath -m "$audio")
+[ -z "$out" ] || out=$(realpath -m "$out")
+
+tmp=$(mktemp -d)
+xvfbPid= progPid=
+cleanup() {
+  [ -n "$progPid" ] && kill "$progPid" 2>/dev/null
+  [ -n "$xvfbPid" ] && kill "$xvfbPid" 2>/dev/null
+  [ -n "$xvfbPid" ] && wait "$xvfbPid" 2>/dev/null
+  rm -rf "$tmp"
+}
+trap cleanup EXIT
+
+# Xvfb chooses a free display number itself and tells it through -displayfd.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$tmp/display" 2>"$tmp/xvfb.log" &
+xvfbPid=$!
+for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.1; done
+[ -s "$tmp/display" ] || { echo "qvdrive: Xvfb did not start" >&2; cat "$tmp/xvfb.log" >&2; exit 125; }
+export DISPLAY=":$(tr -d '[:space:]' <"$tmp/display")"
+
+if [ -n "$audio" ]; then
+  export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$audio"
+else
+  export SDL_AUDIODRIVER=dummy
+fi
+(
+  cd "$workDir" || exit 125
+  if [ -n "$out" ]; then exec "${program[@]}" >"$out" 2>&1; else exec "${program[@]}" 1>&2; fi
+) &
+progPid=$!
+deadline=$((SECONDS + timeout))
+window=
+
+running() { kill -0 "$progPid" 2>/dev/null; }
+
+findWindow() {
+  for _ in $(seq 100); do
+    running || return 1
+    window=$(xdotool search --onlyvisible --pid "$progPid" 2>/dev/null | head -n1)
+    [ -n "$window" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+for action in "${actions[@]}"; do
+  running || break
+  case $action in
+    window)
+      findWindow || { echo "qvdrive: no window appeared" >&2; exit 125; }
+      xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
+      xdotool mousemove --window "$window" 5 5 ;;
+    key:*)
+      # shellcheck disable=SC2086
+      xdotool key --clearmodifiers --delay 60 ${action#key:} ;;
+    type:*) xdotool type --delay 60 -- "${action#type:}" ;;
+    sleep:*) sleep "$(awk "BEGIN{print ${action#sleep:}/1000}")" ;;
+    shot:*)
+      [ -n "$window" ] || findWindow || { echo "qvdrive: no window to shoot" >&2; exit 125; }
+      import -window "$window" "$(realpath -m "${action#shot:}")" ;;
+    wait) ;;
+    *) echo "qvdrive: unknown action $action" >&2; exit 125 ;;
+  esac
+done
+
+while running && [ $SECONDS -lt $deadline ]; do sleep 0.1; done
+if running; then
+  kill "$progPid" 2>/dev/null
+  wait "$progPid" 2>/dev/null
+  progPid=
+  echo "exit 124"
+  exit 124
+fi
+wait "$progPid"
+code=$?
+progPid=
+echo "exit $code"
+exit $code
