@@ -2,6 +2,8 @@
 // files beside them, one console line per file, asking before a .TUN file is replaced.
 #include "convert/convert.h"
 
+#include <algorithm>
+
 #include "melodyfile/format.h"
 #include "platform/runtime_error.h"
 
@@ -13,6 +15,7 @@ constexpr char Bell = 7;
 // A converted Song has no octave or tempo of its own: normal octave, TempoFactor 0.75.
 constexpr std::uint8_t ConvertedOctaveCode = 10;
 constexpr std::int16_t ConvertedTempo = 75;
+constexpr std::size_t ConvertBlockRecords = 1 << 15;
 
 const char* const UsageLines[] = {
     "This program transfer *.QV files (Quaverly 1.5)",
@@ -41,16 +44,26 @@ bool CopyRecords(DosFiles& files, Console& console, const std::string& name) {
   if (reader.Open(files, source) != 0) return false;
   RecordWriter writer;
   if (writer.Create(files, target) != 0) return false;  // the reader closes itself
+  // The runtime error's text is built only when there is an error to report.
+  auto check = [](int code, const char* doing, const std::string& file) {
+    if (code != 0) CheckIo(code, doing + file);
+  };
   try {
-    CheckIo(writer.Write(MarkRecord(melody::VersionMark)), "writing " + target);
-    Record5 old{};
-    for (long long i = 0, n = reader.RecordCount(); i < n; ++i) {
-      CheckIo(reader.Read(old), "reading " + source);
-      CheckIo(writer.Write(ConvertedNote(old)), "writing " + target);
+    check(writer.Write(MarkRecord(melody::VersionMark)), "writing ", target);
+    // A block of records at a time: converted files may be large.
+    std::vector<Record5> block(ConvertBlockRecords);
+    for (long long left = reader.RecordCount(); left > 0;) {
+      const std::size_t wanted = static_cast<std::size_t>(std::min<long long>(left, ConvertBlockRecords));
+      std::size_t got = 0;
+      check(reader.ReadMany(block.data(), wanted, got), "reading ", source);
+      if (got < wanted) check(ioerr::ReadError, "reading ", source);  // the file shrank
+      for (std::size_t i = 0; i < got; ++i) block[i] = ConvertedNote(block[i]);
+      check(writer.WriteMany(block.data(), got), "writing ", target);
+      left -= static_cast<long long>(got);
     }
     reader.Close();
-    CheckIo(writer.Write(MarkRecord(ConvertedTempo)), "writing " + target);
-    CheckIo(writer.Close(), "closing " + target);
+    check(writer.Write(MarkRecord(ConvertedTempo)), "writing ", target);
+    check(writer.Close(), "closing ", target);
   } catch (const RuntimeError&) {
     console.WriteLine("");  // the stop's report goes on a line of its own
     throw;

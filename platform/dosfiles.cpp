@@ -349,6 +349,35 @@ int RecordReader::Read(Record5& record) {
   return 0;
 }
 
+int RecordReader::ReadMany(Record5* out, std::size_t count, std::size_t& got) {
+  static_assert(sizeof(Record5) == 5, "records lie packed in an array");
+  got = 0;
+  if (fd_ < 0) return ioerr::FileNotOpen;
+  auto* dest = reinterpret_cast<std::uint8_t*>(out);
+  const std::size_t wanted = count * sizeof(Record5);
+  std::size_t have = std::min(buffer_.size() - bufferPos_, wanted);
+  std::memcpy(dest, buffer_.data() + bufferPos_, have);
+  bufferPos_ += have;
+  if (have == wanted) {
+    got = count;
+    return 0;
+  }
+  // The buffer is used up: the rest comes straight from the file.
+  buffer_.clear();
+  bufferPos_ = 0;
+  while (have < wanted) {
+    ssize_t n = ::read(fd_, dest + have, wanted - have);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return ioerr::ReadError;
+    if (n == 0) break;
+    have += static_cast<std::size_t>(n);
+  }
+  got = have / sizeof(Record5);
+  // A partial record at the end stays for a later Read to refuse.
+  buffer_.assign(dest + got * sizeof(Record5), dest + have);
+  return 0;
+}
+
 void RecordReader::Close() {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
@@ -389,6 +418,15 @@ int RecordWriter::Write(const Record5& record) {
   if (error_ != 0) return error_;
   buffer_.insert(buffer_.end(), record.begin(), record.end());
   return buffer_.size() >= IoBufferBytes ? Flush() : 0;
+}
+
+int RecordWriter::WriteMany(const Record5* records, std::size_t count) {
+  if (fd_ < 0) return ioerr::FileNotOpen;
+  if (error_ != 0) return error_;
+  const auto* bytes = reinterpret_cast<const char*>(records);
+  if (!buffer_.empty() && Flush() != 0) return error_;
+  if (!WriteAll(fd_, bytes, count * sizeof(Record5))) error_ = ioerr::WriteError;
+  return error_;
 }
 
 int RecordWriter::Close() {

@@ -66,6 +66,9 @@ class RecordReader {
   int Open(const DosFiles& files, std::string_view dosPath);
   long long RecordCount() const;  // whole records; a remainder of 1-4 bytes is ignored
   int Read(Record5& record);      // ReadError (100) past the end
+  // Up to `count` records into `out`; the number read goes to `got` (fewer only at the
+  // end of the file). For converting big files a block at a time.
+  int ReadMany(Record5* out, std::size_t count, std::size_t& got);
   void Close();
 
  private:
@@ -88,6 +91,7 @@ class RecordWriter {
 
   int Create(const DosFiles& files, std::string_view dosPath);  // AccessDenied for a read-only target
   int Write(const Record5& record);
+  int WriteMany(const Record5* records, std::size_t count);
   int Close();
 
  private:

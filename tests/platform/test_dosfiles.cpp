@@ -166,6 +166,43 @@ TEST(DosFilesRecords, LargeFileAcrossBufferBlocks) {
     ASSERT_EQ(rec, recordOf(i)) << "record " << i;
   }
   EXPECT_EQ(r.Read(rec), ioerr::ReadError);
+
+  // Single reads and block reads mixed, a 3-byte remainder at the end.
+  WriteFileBytes(dir.path() / "BIG.DAT", ReadFileBytes(dir.path() / "BIG.DAT") + "xyz");
+  ASSERT_EQ(r.Open(files, "BIG.DAT"), 0);
+  std::vector<Record5> block(7000);
+  int next = 0;
+  for (int round = 0; next < count; ++round) {
+    if (round % 2 == 0) {
+      ASSERT_EQ(r.Read(rec), 0) << "record " << next;
+      ASSERT_EQ(rec, recordOf(next)) << "record " << next;
+      ++next;
+      continue;
+    }
+    std::size_t got = 0;
+    ASSERT_EQ(r.ReadMany(block.data(), block.size(), got), 0);
+    ASSERT_EQ(got, std::min<std::size_t>(block.size(), count - next));
+    for (std::size_t i = 0; i < got; ++i, ++next) ASSERT_EQ(block[i], recordOf(next)) << "record " << next;
+  }
+  std::size_t got = 99;
+  EXPECT_EQ(r.ReadMany(block.data(), block.size(), got), 0);
+  EXPECT_EQ(got, 0u);
+  EXPECT_EQ(r.Read(rec), ioerr::ReadError) << "the remainder is no record";
+
+  // Written a block at a time and singly, mixed.
+  RecordWriter w2;
+  ASSERT_EQ(w2.Create(files, "MIX.DAT"), 0);
+  std::vector<Record5> many{recordOf(1), recordOf(2), recordOf(3)};
+  ASSERT_EQ(w2.Write(recordOf(0)), 0);
+  ASSERT_EQ(w2.WriteMany(many.data(), many.size()), 0);
+  ASSERT_EQ(w2.Write(recordOf(4)), 0);
+  ASSERT_EQ(w2.Close(), 0);
+  std::string expected;
+  for (int i = 0; i < 5; ++i) {
+    const Record5 r5 = recordOf(i);
+    expected.append(r5.begin(), r5.end());
+  }
+  EXPECT_EQ(ReadFileBytes(dir.path() / "MIX.DAT"), expected);
 }
 
 TEST(DosFilesRecords, ReadOnlyTargetAndFolderAreRefused) {
