@@ -132,14 +132,15 @@ struct Rig {
     s.Dur[2] = 800;
     ed.state.SavedFlag = false;
   }
-  // Whether the screen at (x, y) shows text as the tempo box does.
+  // Whether the tempo box shows text. Its last row (y 40) is left out: the column pointer's
+  // base lies there when the cursor is in the first column.
   bool TempoBoxShows(const std::string& text) const {
     Screen expected;
     expected.SetFillStyle(0);
     expected.Bar(30, 30, 110, 40);
     expected.SetColor(1);
     expected.OutTextXY(30, 30, text);
-    for (int y = 30; y <= 40; ++y)
+    for (int y = 30; y < 40; ++y)
       for (int x = 30; x <= 110; ++x)
         if (hh.screen.GetPixel(x, y) != expected.GetPixel(x, y)) return false;
     return true;
@@ -411,9 +412,11 @@ TEST(LoadMelody, RebuildsFreqAndDurUnderTheRunningConfiguration) {
   }
   EXPECT_EQ(s.Notes[7].Kind, '#');
   EXPECT_EQ(s.Notes[7].OctaveCode, 20);
-  EXPECT_EQ(rig.ed.state.Cursor, 0);
+  // Page 1 holds the end of this short Song, so the cursor is shown after its last entry.
   EXPECT_EQ(rig.ed.state.Page, 1);
-  EXPECT_EQ(rig.ed.state.PrevX, 100);
+  EXPECT_EQ(rig.ed.state.Cursor, 9);
+  EXPECT_EQ(rig.ed.state.CursorX, 100 + 35 * 9);
+  EXPECT_EQ(rig.ed.state.CursorY, 90);
 }
 
 TEST(LoadMelody, TempoShowsTheFirstMatchingName) {
@@ -549,6 +552,8 @@ TEST(LoadMelody, MoreThan800RecordsLoadTheFirst800AsAChange) {
   rig.hh.keyboard.Type("\r");
   LoadMelody(rig.ed);
   EXPECT_EQ(rig.ed.song.Count, 800);
+  EXPECT_EQ(rig.ed.state.Cursor, 0) << "the first page is shown with the cursor at its start";
+  EXPECT_EQ(rig.ed.state.CursorX, 100);
   EXPECT_EQ(rig.ed.song.Notes[800].Kind, '4');
   EXPECT_EQ(rig.ed.song.Freq[800], 440);
   EXPECT_EQ(rig.ed.song.TempoFactor, 0.75);
