@@ -76,6 +76,9 @@ int main(int argc, char** argv) {
   const bool sizeOk = fs::file_size(dir / "BIG.TUN") == static_cast<std::uintmax_t>(records + 2) * 5;
 
   std::printf("qv2tun bench: %.1f MB .QV file (%lld records), best of %d runs\n", sizeMb, records, runs);
+#ifndef NDEBUG
+  std::printf("  (a debug build: run the release preset for figures that mean something)\n");
+#endif
   std::printf("  convert: %8.1f ms  %7.1f MB/s%s\n", bestConvert * 1e3, sizeMb / bestConvert,
               sizeOk ? "" : "  (TARGET SIZE WRONG)");
   std::printf("  copy:    %8.1f ms  %7.1f MB/s\n", bestCopy * 1e3, sizeMb / bestCopy);
