@@ -10,12 +10,13 @@ namespace qv::sdl {
 
 namespace {
 constexpr int BytesPerMs = AudioRate / 1000 * 2;  // mono, 16-bit
-// What stays queued when Delay returns: enough to cover the program's work until the next
-// tone (drawing a note takes well under a millisecond), small enough that a key pressed
-// during playback is answered at once.
-constexpr int LeadMs = 10;
-// The device's own buffer: 512 samples, about 10.7 ms.
-constexpr Uint16 DeviceSamples = 512;
+// What stays queued when Delay returns. The program's work until the next tone (drawing a
+// note) takes well under a millisecond, but a busy machine may keep us from running for
+// tens of ms; 30 ms covers that without a gap, and is still too short to hear as a delay
+// of Esc during playback or of the page pointer behind its note.
+constexpr int LeadMs = 30;
+// The device's own buffer: 256 samples, about 5.3 ms; the queue drains in steps this size.
+constexpr Uint16 DeviceSamples = 256;
 // Longest sleep between looks at the queue and the window while a tone plays.
 constexpr int PollMs = 5;
 }  // namespace

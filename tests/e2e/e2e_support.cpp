@@ -83,6 +83,24 @@ std::vector<SoundSpan> SoundSpans(const std::vector<std::int16_t>& samples) {
   return spans;
 }
 
+long long SoundingSamples(const std::vector<std::int16_t>& samples, long long from, long long to) {
+  long long count = 0;
+  to = std::min<long long>(to, static_cast<long long>(samples.size()));
+  for (long long i = std::max(from, 0LL); i < to; ++i) count += samples[i] != 0;
+  return count;
+}
+
+std::vector<SoundGroup> SoundGroups(const std::vector<std::int16_t>& samples, long long minSilence) {
+  std::vector<SoundGroup> groups;
+  for (const SoundSpan& span : SoundSpans(samples)) {
+    if (groups.empty() || span.start - groups.back().end >= minSilence)
+      groups.push_back({span.start, span.start, 0});
+    groups.back().end = span.start + span.length;
+    groups.back().sounding += span.length;
+  }
+  return groups;
+}
+
 double EstimateFreqHz(const std::vector<std::int16_t>& samples, long long from, long long length) {
   long long first = -1, last = -1, edges = 0;
   const long long end = std::min<long long>(from + length, static_cast<long long>(samples.size()));

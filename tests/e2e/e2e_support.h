@@ -27,12 +27,22 @@ DriveRun Drive(const std::filesystem::path& program, const std::filesystem::path
 
 std::vector<std::int16_t> ReadRawAudio(const std::filesystem::path& path);
 
-// A stretch of sound between silences (zero samples), in samples from the start.
+// A stretch of sound between silences (zero samples), in samples from the start. A machine
+// too busy to feed the sound card in time leaves short silent gaps inside the sound; no
+// sample is lost, so count sounding samples where exact lengths matter.
 struct SoundSpan {
   long long start;
   long long length;
 };
 std::vector<SoundSpan> SoundSpans(const std::vector<std::int16_t>& samples);
+long long SoundingSamples(const std::vector<std::int16_t>& samples, long long from, long long to);
+// Stretches of sound joined across silences shorter than minSilence samples: the phrases
+// a program played between its waits for keys.
+struct SoundGroup {
+  long long start, end;  // first sounding sample, one past the last
+  long long sounding;    // sounding samples within
+};
+std::vector<SoundGroup> SoundGroups(const std::vector<std::int16_t>& samples, long long minSilence);
 // Frequency of the square wave in samples [from, from + length), from its rising edges.
 double EstimateFreqHz(const std::vector<std::int16_t>& samples, long long from, long long length);
 

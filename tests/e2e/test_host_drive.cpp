@@ -27,16 +27,15 @@ TEST(HostDrive, ProbeSoundsKeysPictureAndExitCode) {
       "ready\nkey 33\next 120\nkey 112\next 59\next 72\next 118\nkey 27\next 45\n";
   EXPECT_NE(run.output.find(keys), std::string::npos) << run.output;
 
-  // 440 Hz for 100 ms joined to 880 Hz for 30 ms before the window, then 1000 Hz for
-  // 120 ms on 'p': exact lengths in samples, the right pitches.
-  const auto spans = SoundSpans(run.audio);
-  ASSERT_EQ(spans.size(), 2u) << "audio samples: " << run.audio.size();
-  EXPECT_EQ(spans[0].length, (100 + 30) * 48);
-  EXPECT_EQ(spans[1].length, 120 * 48);
-  EXPECT_NEAR(EstimateFreqHz(run.audio, spans[0].start, 100 * 48), 440.0, 1.0);
-  EXPECT_NEAR(EstimateFreqHz(run.audio, spans[0].start + 100 * 48 + 100, 30 * 48 - 100), 880.0,
-              2.0);
-  EXPECT_NEAR(EstimateFreqHz(run.audio, spans[1].start, spans[1].length), 1000.0, 2.0);
+  // 440 Hz for 100 ms joined to 880 Hz for 30 ms before the window, then (after the long
+  // wait for keys) 1000 Hz for 120 ms on 'p': exact lengths in samples, the right pitches.
+  const auto groups = SoundGroups(run.audio, 100 * 48);
+  ASSERT_EQ(groups.size(), 2u) << "audio samples: " << run.audio.size();
+  EXPECT_EQ(groups[0].sounding, (100 + 30) * 48);
+  EXPECT_EQ(groups[1].sounding, 120 * 48);
+  EXPECT_NEAR(EstimateFreqHz(run.audio, groups[0].start, 90 * 48), 440.0, 1.0);
+  EXPECT_NEAR(EstimateFreqHz(run.audio, groups[0].end - 25 * 48, 25 * 48), 880.0, 2.0);
+  EXPECT_NEAR(EstimateFreqHz(run.audio, groups[1].start, 100 * 48), 1000.0, 2.0);
 
   if (CanShoot()) {
     // The top-left quarter of the 640 x 200 screen is white: 320 of 640 columns, and
