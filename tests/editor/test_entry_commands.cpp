@@ -257,15 +257,18 @@ TEST(Entry, SharpsAndFlats) {
     const int naturalY = rig.ed.state.CursorY;
     rig.hh.speaker.Clear();
     const auto before = rig.hh.screen.Pixels();
-    rig.Keys(std::string(1, c.sign));
     if (c.refused) {
+      // Refused at once: the '3' is not read as the sign's value but as a key of its own.
+      rig.Keys(std::string(1, c.sign));
       EXPECT_TRUE(rig.Beeped()) << c.name;
       EXPECT_EQ(rig.ed.song.Count, 0) << c.name;
       EXPECT_TRUE(rig.ed.state.SavedFlag) << c.name;
       EXPECT_TRUE(before == rig.hh.screen.Pixels()) << c.name << ": something was drawn";
       rig.hh.speaker.Clear();
+      rig.Keys("3");
+    } else {
+      rig.Keys(std::string(1, c.sign) + "3");
     }
-    rig.Keys("3");
     ASSERT_EQ(rig.ed.song.Count, 1) << c.name;
     ExpectEntry(rig, 1, c.entry, c.name);
     EXPECT_EQ(rig.Tones(), (std::vector<ToneSpec>{{c.entry.freq, 400}})) << c.name;

@@ -58,11 +58,12 @@ TEST(Playback, RepeatRuleAndBackwards) {
     EditorRig rig;
     ASSERT_TRUE(rig.started);
     rig.SetSong(SongOf(c.song));
+    const int cursor = rig.ed.state.Cursor;
     rig.Ext(c.scanCode);
     EXPECT_EQ(rig.Tones(), c.expected)
         << "song=\"" << c.song << "\" key=" << c.scanCode << " heard " << Describe(rig.Tones());
     EXPECT_TRUE(rig.Contiguous()) << "song=\"" << c.song << "\"";
-    EXPECT_EQ(rig.ed.state.Cursor, 0) << "song=\"" << c.song << "\"";
+    EXPECT_EQ(rig.ed.state.Cursor, cursor) << "song=\"" << c.song << "\"";
     EXPECT_TRUE(rig.ed.state.SavedFlag) << "song=\"" << c.song << "\"";
   }
 }
