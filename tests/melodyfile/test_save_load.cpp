@@ -232,8 +232,8 @@ TEST(SaveMelody, WritesTheExampleFileIntoANewLib) {
   EXPECT_EQ(Hex(bytes.substr(16, 2)), "64 00 ");
   EXPECT_TRUE(rig.ed.state.SavedFlag);
   // The Song in memory keeps its screen Y values.
-  EXPECT_EQ(rig.ed.song.Notes[1].Y, 90);
-  EXPECT_EQ(rig.ed.song.Notes[2].Y, 170);
+  EXPECT_EQ(int{rig.ed.song.Notes[1].Y}, 90);
+  EXPECT_EQ(int{rig.ed.song.Notes[2].Y}, 170);
   EXPECT_EQ(rig.hh.files.CurrentDir(), rig.dir.path());
 }
 
@@ -408,7 +408,7 @@ TEST(LoadMelody, RebuildsFreqAndDurUnderTheRunningConfiguration) {
   for (int i = 1; i <= 9; ++i) {
     EXPECT_EQ(s.Freq[i], want[i - 1].freq) << "entry " << i;
     EXPECT_EQ(s.Dur[i], want[i - 1].dur) << "entry " << i;
-    EXPECT_EQ(s.Notes[i].Y, want[i - 1].y) << "entry " << i;
+    EXPECT_EQ(int{s.Notes[i].Y}, want[i - 1].y) << "entry " << i;
   }
   EXPECT_EQ(s.Notes[7].Kind, '#');
   EXPECT_EQ(s.Notes[7].OctaveCode, 20);
@@ -487,7 +487,7 @@ TEST(LoadMelody, WholeRecordsOnlyAndTheLastIsTheTrailer) {
   rig.hh.keyboard.Type("\r");
   LoadMelody(rig.ed);
   EXPECT_EQ(rig.ed.song.Count, 2);
-  EXPECT_EQ(rig.ed.song.Notes[2].Y, 95);
+  EXPECT_EQ(int{rig.ed.song.Notes[2].Y}, 95);
   EXPECT_EQ(rig.ed.song.TempoFactor, 0.75);
 }
 
@@ -642,7 +642,7 @@ TEST(SaveAndLoad, KeysRoundTripTheTune) {
   EXPECT_EQ(after.TempoFactor, 0.75);
   for (int i = 1; i <= before.Count; ++i) {
     EXPECT_EQ(after.Notes[i].Step, before.Notes[i].Step) << "entry " << i;
-    EXPECT_EQ(after.Notes[i].Y, before.Notes[i].Y) << "entry " << i;
+    EXPECT_EQ(int{after.Notes[i].Y}, int{before.Notes[i].Y}) << "entry " << i;
     EXPECT_EQ(after.Notes[i].Kind, before.Notes[i].Kind) << "entry " << i;
     EXPECT_EQ(after.Notes[i].OctaveCode, before.Notes[i].OctaveCode) << "entry " << i;
     EXPECT_EQ(after.Dur[i], before.Dur[i]) << "entry " << i;
