@@ -1,2 +1,38 @@
-// qv entry point.
-int main() { return 0; }
+// qv: wires the desktop host, the terminal console and the files of the current folder to
+// one Editor, starts it up and runs the key loop until Alt-X.
+#include <filesystem>
+#include <memory>
+#include <system_error>
+
+#include "app/keytable.h"
+#include "editor/editor.h"
+#include "platform/runtime_error.h"
+#include "platform/sdl_host.h"
+#include "platform/std_console.h"
+
+int main() {
+  using namespace qv;
+  std::error_code ec;
+  std::filesystem::path here = std::filesystem::current_path(ec);
+  if (ec) here = ".";
+
+  Screen screen;
+  StdConsole console;
+  DosFiles files(here);
+  SdlHost sdl(screen);
+  Host host{screen, sdl.display(), sdl.speaker(), sdl.keyboard(), console, files};
+  auto editor = std::make_unique<Editor>(host);  // the Song is large; keep it off the stack
+
+  try {
+    const int stopCode = StartUp(*editor);
+    if (stopCode != 0) return stopCode;
+    const auto table = KeyTable();
+    RunMainLoop(*editor, table.data(), static_cast<int>(table.size()));
+    host.display.Close();
+    return 0;
+  } catch (const RuntimeError& error) {
+    host.display.Close();
+    console.WriteLine(RuntimeErrorLine(error));
+    return error.Code();
+  }
+}

@@ -1,0 +1,180 @@
+// The parameter file reader: values, line handling, malformed files and their console texts.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "editor/editor.h"
+#include "platform/headless.h"
+#include "support/test_support.h"
+
+namespace qv {
+namespace {
+
+const std::string MalformedText =
+    "There is an error in file QVCONFIG.PAR!\n"
+    "To fix the problem you can:\n"
+    "    a). Copy STANDARD.PAR to QVCONFIG.PAR\n"
+    "OR  b). Delete QVCONFIG.PAR and run QVCONFIG.EXE\n"
+    "OR  c). Refere to QV.DOC for for information about QVCONFIG.\n";
+
+struct Tempo {
+  std::string name;
+  double factor;
+};
+
+struct ConfigCase {
+  const char* label;
+  std::string file;
+  bool ok;
+  int fg, bg;
+  bool helpOn;
+  std::vector<int> durations;  // NoteDurations[1..5]
+  std::vector<Tempo> tempos;   // TempoList[1..TempoCount]
+  int defaultTempo;
+};
+
+// Runs ReadConfig over the bytes of a file called `fileName` in a fresh folder.
+struct ConfigRun {
+  test::TempDir dir;
+  HeadlessHost hh{dir.path()};
+  Editor ed{hh.host()};
+  bool ok = false;
+  ConfigRun(const std::string& bytes, const std::string& fileName = "QVCONFIG.PAR") {
+    test::WriteFileBytes(dir.path() / fileName, bytes);
+    ok = ReadConfig(ed);
+  }
+};
+
+const std::vector<int> Zero5 = {0, 0, 0, 0, 0};
+
+TEST(CoreConfig, ReadsFilesAsTheReadingRulesSay) {
+  const std::vector<ConfigCase> cases = {
+      {"example of the manual",
+       "1 0\r\n1\r\n800 400 200 100 50\r\n3\r\nSlow\r\n1.5\r\nNormal\r\n1.0\r\nFast\r\n0.75\r\n",
+       true, 1, 0, true, {800, 400, 200, 100, 50},
+       {{"Slow      ", 1.5}, {"Normal    ", 1.0}, {"Fast      ", 0.75}}, 2},
+      {"empty file", "", true, 0, 0, false, Zero5, {}, 0},
+      {"LF-only lines: the first skip runs to the end",
+       "1 0\n1\n800 400 200 100 50\n1\nSlow\n1.0\n", true, 1, 0, false, Zero5, {}, 0},
+      {"durations on two lines", "1 0\r\n0\r\n800 400 200\r\n100 50\r\n1\r\nA\r\n1\r\n", true,
+       1, 0, false, {800, 400, 200, 100, 50}, {{"A         ", 1.0}}, 1},
+      {"help switch 2 is off", "0 1\r\n2\r\n1 2 3 4 5\r\n0\r\n", true, 0, 1, false,
+       {1, 2, 3, 4, 5}, {}, 0},
+      {"help switch 257 is 1 as a byte", "0 1\r\n257\r\n1 2 3 4 5\r\n0\r\n", true, 0, 1, true,
+       {1, 2, 3, 4, 5}, {}, 0},
+      {"long name keeps 10 characters, the factor comes from the next line",
+       "1 0\r\n1\r\n1 2 3 4 5\r\n1\r\nVery long tempo name 1.0\r\n0.5\r\n", true, 1, 0, true,
+       {1, 2, 3, 4, 5}, {{"Very long ", 0.5}}, 0},
+      {"empty name line and leading spaces belong to the name",
+       "1 0\r\n1\r\n1 2 3 4 5\r\n2\r\n\r\n2\r\n  Lento\r\n1\r\n", true, 1, 0, true,
+       {1, 2, 3, 4, 5}, {{"          ", 2.0}, {"  Lento   ", 1.0}}, 2},
+      {"hex and signs", "$1 -0\r\n+1\r\n$64 $C8 +300 $FFFF 50\r\n0\r\n", true, 1, 0, true,
+       {100, 200, 300, -1, 50}, {}, 0},
+      {"factors 1, 1.0 and 1.00 are exactly 1.0: the last one is the default",
+       "1 0\r\n1\r\n1 2 3 4 5\r\n4\r\nA\r\n1\r\nB\r\n1.0\r\nC\r\n1.00\r\nD\r\n1.5E0\r\n",
+       true, 1, 0, true, {1, 2, 3, 4, 5},
+       {{"A         ", 1.0}, {"B         ", 1.0}, {"C         ", 1.0}, {"D         ", 1.5}}, 3},
+      {"entries 2 and 4 at 1.0 give default 4",
+       "1 0\r\n1\r\n1 2 3 4 5\r\n4\r\nA\r\n2\r\nB\r\n1.0\r\nC\r\n0.5\r\nD\r\n1.0\r\n", true, 1,
+       0, true, {1, 2, 3, 4, 5},
+       {{"A         ", 2.0}, {"B         ", 1.0}, {"C         ", 0.5}, {"D         ", 1.0}}, 4},
+      {"no 1.0 entry: no default", "1 0\r\n1\r\n1 2 3 4 5\r\n1\r\nA\r\n0.999\r\n", true, 1, 0,
+       true, {1, 2, 3, 4, 5}, {{"A         ", 0.999}}, 0},
+      {"Ctrl-Z ends the file", "1 0\r\n1\r\n1 2 3\x1a 4 5\r\n", true, 1, 0, true,
+       {1, 2, 3, 0, 0}, {}, 0},
+      {"file ending early: missing names are spaces",
+       "1 0\r\n1\r\n1 2 3 4 5\r\n2\r\nA\r\n1\r\n", true, 1, 0, true, {1, 2, 3, 4, 5},
+       {{"A         ", 1.0}, {"          ", 0.0}}, 1},
+      {"12, with a comma", "1 0\r\n1\r\n12, 2 3 4 5\r\n0\r\n", false, 0, 0, false, {}, {}, 0},
+      {"1O with a letter O", "1 0\r\n1O\r\n1 2 3 4 5\r\n0\r\n", false, 0, 0, false, {}, {}, 0},
+      {"word where a factor belongs",
+       "1 0\r\n1\r\n1 2 3 4 5\r\n1\r\nVery long tempo name\r\nFast\r\n", false, 0, 0, false, {},
+       {}, 0},
+      {"TempoCount 17", "1 0\r\n1\r\n1 2 3 4 5\r\n17\r\n", false, 0, 0, false, {}, {}, 0},
+      {"TempoCount -1", "1 0\r\n1\r\n1 2 3 4 5\r\n-1\r\n", false, 0, 0, false, {}, {}, 0},
+      {"TempoCount 16 fits", std::string("1 0\r\n1\r\n1 2 3 4 5\r\n16\r\n"), true, 1, 0, true,
+       {1, 2, 3, 4, 5}, std::vector<Tempo>(16, {"          ", 0.0}), 0},
+  };
+  for (const ConfigCase& c : cases) {
+    SCOPED_TRACE(c.label);
+    ConfigRun run(c.file);
+    ASSERT_EQ(run.ok, c.ok);
+    if (!c.ok) {
+      EXPECT_EQ(run.hh.console.Output(), MalformedText);
+      continue;
+    }
+    const Config& cfg = run.ed.config;
+    EXPECT_EQ(run.hh.console.Output(), "");
+    EXPECT_EQ(cfg.Foreground, c.fg);
+    EXPECT_EQ(cfg.Background, c.bg);
+    EXPECT_EQ(run.ed.state.HelpOn, c.helpOn);
+    for (int k = 1; k <= 5; ++k) EXPECT_EQ(cfg.NoteDurations[k], c.durations[k - 1]) << "k=" << k;
+    ASSERT_EQ(cfg.TempoCount, static_cast<int>(c.tempos.size()));
+    for (int k = 1; k <= cfg.TempoCount; ++k) {
+      EXPECT_EQ(cfg.TempoList[k].Name, c.tempos[k - 1].name) << "k=" << k;
+      EXPECT_EQ(cfg.TempoList[k].Factor, c.tempos[k - 1].factor) << "k=" << k;
+    }
+    EXPECT_EQ(cfg.DefaultTempo, c.defaultTempo);
+  }
+}
+
+TEST(CoreConfig, FileNameIsFoundWhateverItsCase) {
+  ConfigRun run("1 0\r\n1\r\n1 2 3 4 5\r\n0\r\n", "qvconfig.par");
+  EXPECT_TRUE(run.ok);
+  EXPECT_EQ(run.ed.config.NoteDurations[5], 5);
+}
+
+TEST(CoreConfig, ShippedStandardFileReads) {
+  ConfigRun run(test::ReadFileBytes(std::string(QV_SOURCE_DIR) + "/STANDARD.PAR"));
+  ASSERT_TRUE(run.ok) << run.hh.console.Output();
+  EXPECT_EQ(run.ed.config.TempoCount, 5);
+  EXPECT_EQ(run.ed.config.DefaultTempo, 3);
+  EXPECT_EQ(run.ed.config.TempoList[3].Name, "Moderato  ");
+}
+
+// A missing or broken file ends start-up on the console, before the screen opens.
+TEST(CoreConfig, StartUpStopsOnTheConsole) {
+  const std::string fatal =
+      "See QV.DOC for more information or write me:\n"
+      "  the README.md of Quaverly tells how to set up and where to ask.\n";
+  struct Case {
+    const char* label;
+    const char* file;  // nullptr: no file at all
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"missing file", nullptr,
+       "Version 1.6 for CGA and MCGA\n"
+       "File QVCONFIG.PAR is not found! Run QVCONFIG.EXE first!\n" + fatal},
+      {"malformed file", "1 0\r\nx\r\n", "Version 1.6 for CGA and MCGA\n" + MalformedText + fatal},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    test::TempDir dir;
+    if (c.file != nullptr) test::WriteFileBytes(dir.path() / "QVCONFIG.PAR", c.file);
+    HeadlessHost hh(dir.path());
+    Editor ed(hh.host());
+    EXPECT_EQ(StartUp(ed), 1);
+    EXPECT_EQ(hh.console.Output(), c.expected);
+    EXPECT_FALSE(hh.display.IsOpen());
+  }
+}
+
+TEST(CoreConfig, DisplayRefusalStopsWithTheLayersMessage) {
+  test::TempDir dir;
+  test::WriteFileBytes(dir.path() / "QVCONFIG.PAR", "1 0\r\n1\r\n1 2 3 4 5\r\n0\r\n");
+  HeadlessHost hh(dir.path());
+  hh.display.RefuseOpen("No display to open the window on");
+  Editor ed(hh.host());
+  EXPECT_EQ(StartUp(ed), 1);
+  EXPECT_EQ(hh.console.Output(),
+            "Version 1.6 for CGA and MCGA\n"
+            "No display to open the window on\n"
+            "Program stop...\n"
+            "See QV.DOC for more information or write me:\n"
+            "  the README.md of Quaverly tells how to set up and where to ask.\n");
+}
+
+}  // namespace
+}  // namespace qv

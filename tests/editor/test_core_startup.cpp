@@ -1,0 +1,290 @@
+// Start-up, the status line, F9, Alt-X with its question, the octave keys and the help
+// panels, driven by keys on the headless host.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "app/keytable.h"
+#include "editor/editor.h"
+#include "platform/headless.h"
+#include "platform/keyboard.h"
+#include "support/test_support.h"
+
+namespace qv {
+namespace {
+
+std::string StandardPar() {
+  return test::ReadFileBytes(std::string(QV_SOURCE_DIR) + "/STANDARD.PAR");
+}
+
+// A started editor in a fresh folder, with keys typed through the real key table.
+struct Started {
+  test::TempDir dir;
+  HeadlessHost hh{dir.path()};
+  Editor ed{hh.host()};
+
+  explicit Started(const std::string& config = StandardPar()) {
+    test::WriteFileBytes(dir.path() / "QVCONFIG.PAR", config);
+    EXPECT_EQ(StartUp(ed), 0) << hh.console.Output();
+  }
+  // Runs one loop pass per key until the script is used up.
+  void Run() {
+    const auto table = KeyTable();
+    while (hh.keyboard.Pending() > 0)
+      MainLoopStep(ed, table.data(), static_cast<int>(table.size()));
+  }
+  void Keys(std::string_view chars) {
+    hh.keyboard.Type(chars);
+    Run();
+  }
+  void Ext(int scanCode) {
+    hh.keyboard.TypeExt(scanCode);
+    Run();
+  }
+};
+
+// Empty when the two screens agree inside the box, else where they first differ.
+std::string CompareBox(const Screen& actual, const Screen& expected, int x1, int y1, int x2,
+                       int y2) {
+  for (int y = y1; y <= y2; ++y)
+    for (int x = x1; x <= x2; ++x)
+      if (actual.GetPixel(x, y) != expected.GetPixel(x, y)) {
+        std::ostringstream msg;
+        msg << "differs at (" << x << ", " << y << ")";
+        return msg.str();
+      }
+  return "";
+}
+
+// The status line as it should read, drawn on a scratch screen.
+std::string CheckStatusLine(Editor& ed, const std::string& name, int count, int page,
+                            bool insert, const std::string& octave) {
+  Screen expected;
+  expected.SetFillStyle(ed.config.Background);
+  expected.Bar(0, 0, 639, 10);
+  expected.SetColor(ed.config.Foreground);
+  expected.OutTextXY(10, 1, "Name : " + name);
+  expected.OutTextXY(150, 1, "Length : " + std::to_string(count) + " notes");
+  expected.OutTextXY(320, 1, "Page : " + std::to_string(page));
+  if (insert) expected.OutTextXY(420, 1, "Insert");
+  expected.OutTextXY(500, 1, "Octave : " + octave);
+  return CompareBox(ed.screen(), expected, 0, 0, 639, 10);
+}
+
+TEST(CoreStartUp, SoundsTheRisingSweepThenSilence) {
+  Started s;
+  const auto& tones = s.hh.speaker.Tones();
+  ASSERT_EQ(tones.size(), 22u);
+  for (int i = 0; i < 22; ++i) {
+    EXPECT_EQ(tones[i].freqHz, 150 + 50 * i) << "tone " << i;
+    EXPECT_EQ(tones[i].durationMs, 40) << "tone " << i;
+    EXPECT_EQ(tones[i].startMs, 40 * i) << "tone " << i;
+  }
+  ASSERT_FALSE(s.hh.speaker.Changes().empty());
+  EXPECT_EQ(s.hh.speaker.Changes().back().freqHz, 0);
+  EXPECT_EQ(s.hh.speaker.Changes().back().timeMs, 880);
+  EXPECT_EQ(s.hh.speaker.CurrentFreq(), 0);
+}
+
+TEST(CoreStartUp, StartScreenWithHelp) {
+  Started s;
+  EXPECT_TRUE(s.hh.display.IsOpen());
+  EXPECT_EQ(s.hh.console.Output(), "Version 1.6 for CGA and MCGA\n");
+  EXPECT_EQ(test::CompareGolden(s.ed.screen(), "core_start_help"), "");
+}
+
+// Foreground 2 is above the largest colour: drawing becomes 0 on background 1. Help off.
+TEST(CoreStartUp, StartScreenAfterTheColourCheckWithoutHelp) {
+  Started s("2 0\r\n0\r\n1600 800 400 200 100\r\n1\r\nModerato\r\n1.0\r\n");
+  EXPECT_EQ(s.ed.config.Foreground, 0);
+  EXPECT_EQ(s.ed.config.Background, 1);
+  EXPECT_EQ(s.ed.screen().GetPixel(0, 199), 1);
+  for (int y = 128; y <= 168; ++y)
+    for (int x = 50; x <= 510; ++x)
+      ASSERT_EQ(s.ed.screen().GetPixel(x, y), 1) << "help area at (" << x << ", " << y << ")";
+  EXPECT_EQ(test::CompareGolden(s.ed.screen(), "core_start_inverse_nohelp"), "");
+}
+
+TEST(CoreStartUp, NegativeColoursPassTheCheck) {
+  Started s("-1 1\r\n0\r\n1 2 3 4 5\r\n0\r\n");
+  EXPECT_EQ(s.ed.config.Foreground, -1);
+  EXPECT_EQ(s.ed.config.Background, 1);
+}
+
+TEST(CoreStartUp, StatusLineFollowsInsertAndOctave) {
+  Started s;
+  EXPECT_EQ(CheckStatusLine(s.ed, "NoName", 0, 1, true, "normal"), "");
+  s.Ext(scan::Ins);
+  EXPECT_FALSE(s.ed.state.InsertMode);
+  EXPECT_EQ(CheckStatusLine(s.ed, "NoName", 0, 1, false, "normal"), "");
+  s.Ext(scan::Ins);
+  EXPECT_EQ(CheckStatusLine(s.ed, "NoName", 0, 1, true, "normal"), "");
+
+  const char* up[] = {"8 up", "16 up", "24 up", "24 up"};
+  for (const char* name : up) {
+    s.Ext(scan::CtrlPgUp);
+    EXPECT_EQ(CheckStatusLine(s.ed, "NoName", 0, 1, true, name), "") << name;
+  }
+  EXPECT_EQ(s.ed.OctaveFactor, 8.0);
+  const char* down[] = {"16 up", "8 up", "normal", "8 down", "16 down", "24 down", "24 down"};
+  for (const char* name : down) {
+    s.Ext(scan::CtrlPgDn);
+    EXPECT_EQ(CheckStatusLine(s.ed, "NoName", 0, 1, true, name), "") << name;
+  }
+  EXPECT_EQ(s.ed.OctaveFactor, 0.125);
+}
+
+TEST(CoreStartUp, StatusLineShowsLengthAndPage) {
+  Started s;
+  s.ed.song.Name = "MYTUNE";
+  s.ed.song.Count = 123;
+  s.ed.state.Page = 9;
+  s.ed.state.InsertMode = false;
+  s.ed.OctaveFactor = 0.25;
+  DrawStatusLine(s.ed);
+  EXPECT_EQ(CheckStatusLine(s.ed, "MYTUNE", 123, 9, false, "16 down"), "");
+}
+
+TEST(CoreStartUp, AskYesNoIsTrueOnlyForY) {
+  struct Case {
+    const char* label;
+    int first;
+    int second;  // the scan code after a zero, else -1
+    bool expected;
+  };
+  const Case cases[] = {
+      {"Y", 'Y', -1, true},     {"y", 'y', -1, true},        {"n", 'n', -1, false},
+      {"N", 'N', -1, false},    {"Enter", 13, -1, false},     {"Esc", 27, -1, false},
+      {"space", ' ', -1, false}, {"extended Up", 0, scan::Up, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    Started s;
+    s.hh.keyboard.TypeAt(0, c.first);
+    if (c.second >= 0) s.hh.keyboard.TypeAt(0, c.second);
+    EXPECT_EQ(AskYesNo(s.ed, "Quit"), c.expected);
+    EXPECT_EQ(s.hh.keyboard.Pending(), 0u);  // the scan code of an extended key is taken too
+    for (int x = 0; x <= 639; ++x)
+      ASSERT_EQ(s.ed.screen().GetPixel(x, 174), s.ed.config.Background) << "message line x=" << x;
+  }
+}
+
+TEST(CoreStartUp, AskYesNoWritesItsQuestion) {
+  Started s;
+  // The keyboard is empty, so the question is on the screen when the read fails.
+  EXPECT_THROW(AskYesNo(s.ed, "Quit"), ScriptExhausted);
+  Screen expected;
+  expected.SetFillStyle(s.ed.config.Background);
+  expected.Bar(0, 170, 639, 178);
+  expected.SetColor(s.ed.config.Foreground);
+  expected.OutTextXY(10, 170, "Quit?  Yes/No :");
+  EXPECT_EQ(CompareBox(s.ed.screen(), expected, 0, 170, 639, 178), "");
+}
+
+TEST(CoreStartUp, NewMelodyWithoutChangesAsksNothing) {
+  Started s;
+  s.Ext(scan::CtrlPgUp);
+  s.Ext(scan::Ins);
+  s.Ext(scan::F9);  // reading a key here would exhaust the script
+  EXPECT_EQ(s.ed.OctaveFactor, 1.0);
+  EXPECT_TRUE(s.ed.state.InsertMode);
+  EXPECT_TRUE(s.ed.state.SavedFlag);
+  EXPECT_EQ(CheckStatusLine(s.ed, "NoName", 0, 1, true, "normal"), "");
+}
+
+TEST(CoreStartUp, NewMelodyWithChangesAsks) {
+  Started s;
+  s.Keys("34");
+  s.Ext(scan::CtrlPgUp);
+  ASSERT_EQ(s.ed.song.Count, 2);
+  ASSERT_FALSE(s.ed.state.SavedFlag);
+
+  for (int answer : {int{'n'}, 13, 27}) {
+    s.hh.keyboard.TypeExt(scan::F9);
+    s.hh.keyboard.TypeAt(0, answer);
+    s.Run();
+    EXPECT_EQ(s.ed.song.Count, 2) << "answer " << answer;
+    EXPECT_FALSE(s.ed.state.SavedFlag) << "answer " << answer;
+    EXPECT_EQ(s.ed.OctaveFactor, 2.0) << "answer " << answer;
+  }
+
+  s.ed.song.TempoFactor = 1.5;
+  s.ed.song.Name = "TUNE";
+  s.hh.keyboard.TypeExt(scan::F9);
+  s.Keys("y");
+  EXPECT_EQ(s.ed.song.Count, 0);
+  EXPECT_EQ(s.ed.song.Name, "NoName");
+  EXPECT_EQ(s.ed.song.TempoFactor, 1.0);
+  EXPECT_EQ(s.ed.OctaveFactor, 1.0);
+  EXPECT_EQ(s.ed.state.Cursor, 0);
+  EXPECT_EQ(s.ed.state.Page, 1);
+  EXPECT_TRUE(s.ed.state.InsertMode);
+  EXPECT_TRUE(s.ed.state.SavedFlag);
+  EXPECT_EQ(CheckStatusLine(s.ed, "NoName", 0, 1, true, "normal"), "");
+}
+
+TEST(CoreStartUp, NewMelodyLeavesTheStartStaff) {
+  Started fresh;
+  Started s;
+  s.Keys("3");
+  s.hh.keyboard.TypeExt(scan::F9);
+  s.Keys("Y");
+  EXPECT_EQ(CompareBox(s.ed.screen(), fresh.ed.screen(), 0, 0, 639, 199), "");
+}
+
+// The loop ends on Alt-X once SavedFlag is true; a No keeps the editor running.
+TEST(CoreStartUp, AltXQuitsAtOnceOrAfterYes) {
+  const auto table = KeyTable();
+  const int size = static_cast<int>(table.size());
+  {
+    SCOPED_TRACE("right after start");
+    Started s;
+    s.hh.keyboard.TypeExt(scan::AltX);
+    s.hh.keyboard.TypeExt(scan::F1);  // must not be read
+    RunMainLoop(s.ed, table.data(), size);
+    EXPECT_EQ(s.hh.keyboard.Pending(), 2u);
+  }
+  {
+    SCOPED_TRACE("after F9 on a changed song");
+    Started s;
+    s.Keys("3");
+    s.hh.keyboard.TypeExt(scan::F9);
+    s.hh.keyboard.Type("y");
+    s.hh.keyboard.TypeExt(scan::AltX);
+    RunMainLoop(s.ed, table.data(), size);
+    EXPECT_EQ(s.hh.keyboard.Pending(), 0u);
+  }
+  {
+    SCOPED_TRACE("after an entry: No, Enter and Esc go on, y quits");
+    Started s;
+    s.Keys("3");
+    for (int answer : {int{'n'}, 13, 27}) {
+      s.hh.keyboard.TypeExt(scan::AltX);
+      s.hh.keyboard.TypeAt(0, answer);
+    }
+    s.hh.keyboard.Type("4");
+    s.hh.keyboard.TypeExt(scan::AltX);
+    s.hh.keyboard.Type("y");
+    s.hh.keyboard.TypeExt(scan::F1);  // must not be read
+    RunMainLoop(s.ed, table.data(), size);
+    EXPECT_EQ(s.hh.keyboard.Pending(), 2u);
+    EXPECT_EQ(s.ed.song.Count, 2);
+    EXPECT_EQ(s.ed.song.Notes[1].Kind, '3');
+    EXPECT_EQ(s.ed.song.Notes[2].Kind, '4');
+  }
+}
+
+TEST(CoreStartUp, KeysWithoutACommandChangeNothing) {
+  Started s;
+  Started fresh;
+  s.Keys("aZ\t");
+  s.Ext(scan::F6);
+  s.Ext(200);
+  EXPECT_EQ(s.ed.song.Count, 0);
+  EXPECT_TRUE(s.ed.state.SavedFlag);
+  EXPECT_EQ(CompareBox(s.ed.screen(), fresh.ed.screen(), 0, 0, 639, 199), "");
+}
+
+}  // namespace
+}  // namespace qv
