@@ -356,7 +356,7 @@ int RecordReader::ReadMany(Record5* out, std::size_t count, std::size_t& got) {
   auto* dest = reinterpret_cast<std::uint8_t*>(out);
   const std::size_t wanted = count * sizeof(Record5);
   std::size_t have = std::min(buffer_.size() - bufferPos_, wanted);
-  std::memcpy(dest, buffer_.data() + bufferPos_, have);
+  if (have > 0) std::memcpy(dest, buffer_.data() + bufferPos_, have);
   bufferPos_ += have;
   if (have == wanted) {
     got = count;
