@@ -38,8 +38,8 @@ Record5 MarkRecord(std::int16_t value) {
   return melody::Pack(record);
 }
 
-bool CopyRecords(DosFiles& files, Console& console, const std::string& name) {
-  const std::string source = name + ".QV", target = name + ".TUN";
+bool CopyRecords(DosFiles& files, Console& console, const std::string& source,
+                 const std::string& target) {
   RecordReader reader;
   if (reader.Open(files, source) != 0) return false;
   RecordWriter writer;
@@ -51,8 +51,9 @@ bool CopyRecords(DosFiles& files, Console& console, const std::string& name) {
   try {
     check(writer.Write(MarkRecord(melody::VersionMark)), "writing ", target);
     // A block of records at a time: converted files may be large.
-    std::vector<Record5> block(ConvertBlockRecords);
-    for (long long left = reader.RecordCount(); left > 0;) {
+    const long long count = reader.RecordCount();
+    std::vector<Record5> block(static_cast<std::size_t>(std::min<long long>(count, ConvertBlockRecords)));
+    for (long long left = count; left > 0;) {
       const std::size_t wanted = static_cast<std::size_t>(std::min<long long>(left, ConvertBlockRecords));
       std::size_t got = 0;
       check(reader.ReadMany(block.data(), wanted, got), "reading ", source);
@@ -71,8 +72,10 @@ bool CopyRecords(DosFiles& files, Console& console, const std::string& name) {
   return true;
 }
 
-// One conversion of name + ".QV", name taken as it stands.
-void ConvertBaseName(DosFiles& files, Console& console, const std::string& name) {
+// One conversion of name + ".QV", name taken as it stands. `source` names the file to read
+// when a directory search has already found it under its own spelling.
+void ConvertBaseName(DosFiles& files, Console& console, const std::string& name,
+                     const std::string& source) {
   console.Write(name + ".QV --> " + name + ".TUN . . .");
   if (files.Lookup(name + ".TUN")) {
     console.Write("Overwrite (Y/N)? ");
@@ -83,7 +86,7 @@ void ConvertBaseName(DosFiles& files, Console& console, const std::string& name)
       return;
     }
   }
-  if (CopyRecords(files, console, name))
+  if (CopyRecords(files, console, source, name + ".TUN"))
     console.WriteLine("Done!");
   else
     console.WriteLine(std::string("*** ERROR ***") + Bell);
@@ -93,7 +96,7 @@ void ConvertBaseName(DosFiles& files, Console& console, const std::string& name)
 
 void ConvertFile(DosFiles& files, Console& console, std::string name) {
   if (auto dot = name.find('.'); dot != std::string::npos) name.erase(dot);
-  ConvertBaseName(files, console, name);
+  ConvertBaseName(files, console, name, name + ".QV");
 }
 
 int RunQv2Tun(DosFiles& files, Console& console, const std::vector<std::string>& args) {
@@ -106,7 +109,7 @@ int RunQv2Tun(DosFiles& files, Console& console, const std::vector<std::string>&
     // loses only the ".QV" it matched with: cutting "a.b.qv" at its first dot would
     // convert "a.QV" instead (DOS names held one dot, so it made no difference there).
     for (const SearchRec& entry : files.FindAll("*.QV", attr::AnyFile))
-      ConvertBaseName(files, console, entry.Name.substr(0, entry.Name.rfind('.')));
+      ConvertBaseName(files, console, entry.Name.substr(0, entry.Name.rfind('.')), entry.Name);
   } else {
     ConvertFile(files, console, args[0]);
   }
