@@ -97,7 +97,7 @@ void LoadMelody(Editor& ed) {
   const int n = std::min<int>(static_cast<int>(found.size()), MaxChoices);
   for (int k = 1; k <= n; ++k) ed.ChoiceList[k] = found[k - 1].baseName.substr(0, ListedChars);
   const int index = ListChooser(ed, ed.ChoiceList, n);
-  if (ed.ChosenName.empty()) return;
+  if (ed.ChosenName.empty() || index < 1 || index > n) return;
   if (!ed.state.SavedFlag && !AskYesNo(ed, "Load new file")) return;
 
   const Listed& chosen = found[index - 1];

@@ -222,8 +222,10 @@ TEST(SaveMelody, WritesTheExampleFileIntoANewLib) {
   Rig rig;
   rig.TwoEntrySong();
   ASSERT_FALSE(fs::exists(rig.Lib()));
+  const auto screenBefore = rig.hh.screen.Pixels();
   rig.hh.keyboard.Type("\r");
   SaveMelody(rig.ed);
+  EXPECT_TRUE(rig.hh.screen.Pixels() == screenBefore) << "a save leaves the screen as it was";
   ASSERT_TRUE(fs::is_directory(rig.Lib()));
   const std::string bytes = ReadFileBytes(rig.Lib() / "NoName.TUN");
   ASSERT_EQ(bytes.size(), 20u) << Hex(bytes);
