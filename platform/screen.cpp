@@ -185,13 +185,15 @@ void Screen::Arc(int x, int y, int startAngle, int endAngle, int radius) {
 
 // Scanline fill with an explicit stack: each popped seed grows into the run of fillable
 // pixels on its row, and one seed is pushed for each fillable run directly above and below.
-// A visited map keeps the fill finite when the fill colour is not the border colour.
+// Filling with the border colour turns every filled pixel into border, which is what stops
+// the fill; only a fill in another colour needs a map of visited pixels to end.
 void Screen::FloodFill(int x, int y, int border) {
   border = ScreenColor(border);
   if (!OnScreen(x, y) || GetPixel(x, y) == border) return;
-  std::vector<std::uint8_t> visited(Width * Height, 0);
+  std::vector<std::uint8_t> visited(fillColor_ == border ? 0 : Width * Height, 0);
   auto fillable = [&](int px, int py) {
-    return pixels_[py * Width + px] != border && visited[py * Width + px] == 0;
+    const int i = py * Width + px;
+    return pixels_[i] != border && (visited.empty() || visited[i] == 0);
   };
   std::vector<std::pair<int, int>> stack{{x, y}};
   while (!stack.empty()) {
@@ -202,7 +204,7 @@ void Screen::FloodFill(int x, int y, int border) {
     while (left > 0 && fillable(left - 1, sy)) --left;
     while (right < Width - 1 && fillable(right + 1, sy)) ++right;
     for (int px = left; px <= right; ++px) {
-      visited[sy * Width + px] = 1;
+      if (!visited.empty()) visited[sy * Width + px] = 1;
       Plot(px, sy, fillColor_);
     }
     for (int ny : {sy - 1, sy + 1}) {
