@@ -104,5 +104,23 @@ TEST_F(OutputCommandTest, FileThatCannotBeCreatedIsRefusedAndTheEditorGoesOn) {
   EXPECT_EQ(rig.Output("NoName.asc"), "O2C8D8C8D8E4\r\n");
 }
 
+TEST_F(OutputCommandTest, HelpPanelShowsTheKeyLegendAfterwards) {
+  rig.ed.state.HelpOn = true;
+  const struct {
+    const char* name;
+    bool blockOutput;
+  } cases[] = {{"written", false}, {"OUTPUT refused", true}};
+  for (const auto& c : cases) {
+    if (c.blockOutput) {
+      fs::remove_all(rig.dir.path() / "OUTPUT");
+      WriteFileBytes(rig.dir.path() / "OUTPUT", "");
+    }
+    F7(1, 3);  // Standard
+    const Screen after = rig.hh.screen;
+    ShowKeyLegend(rig.ed);  // changes nothing when the legend is already there
+    EXPECT_TRUE(after.Pixels() == rig.hh.screen.Pixels()) << "case: " << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace qv::test
