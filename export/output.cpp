@@ -29,9 +29,13 @@ constexpr const char* CannotOpen = "Cannot open the file!";
 
 }  // namespace
 
-const OutputForm& OutputFormOf(int form) { return FormTable.at(form - 1); }
+const OutputForm& OutputFormOf(int form) {
+  return FormTable.at(form - 1);
+}
 
-int ExportedDuration(const Song& song, int i) { return Round(song.Dur[i] * song.TempoFactor); }
+int ExportedDuration(const Song& song, int i) {
+  return Round(song.Dur[i] * song.TempoFactor);
+}
 
 std::vector<int> ExportWalk(const Song& song) {
   std::vector<int> entries;

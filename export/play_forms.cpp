@@ -14,15 +14,12 @@ const std::string AnsiOpening = std::string(1, Esc) + "[M ";
 
 // Octave shift of a note's OctaveCode; codes outside the seven the editor makes shift by 0.
 int OctaveShift(int octaveCode) {
-  switch (octaveCode) {
-    case 1: return -3;
-    case 3: return -2;
-    case 5: return -1;
-    case 20: return 1;
-    case 40: return 2;
-    case 80: return 3;
-    default: return 0;
-  }
+  static constexpr struct {
+    int code, shift;
+  } Shifts[] = {{1, -3}, {3, -2}, {5, -1}, {10, 0}, {20, 1}, {40, 2}, {80, 3}};
+  for (const auto& s : Shifts)
+    if (s.code == octaveCode) return s.shift;
+  return 0;
 }
 
 // Length number of a Kind's note value (whole = 2, not 1), halved above TempoFactor 1.0
@@ -35,7 +32,9 @@ int PlayLength(char kind, double tempoFactor) {
   return length;
 }
 
-std::string BasicOpening(int lineNumber) { return std::to_string(lineNumber) + " PLAY\""; }
+std::string BasicOpening(int lineNumber) {
+  return std::to_string(lineNumber) + " PLAY\"";
+}
 
 void WriteOutPlayLine(ExportState& st) {
   switch (st.Form) {

@@ -44,7 +44,9 @@ void Pascal1Entry(Editor& ed, ExportState& st, int i) {
   st.OutputFile.WriteLn();
 }
 
-void Pascal1Trailer(Editor&, ExportState& st) { WriteLine(st, "end;"); }
+void Pascal1Trailer(Editor&, ExportState& st) {
+  WriteLine(st, "end;");
+}
 
 // --- Pascal 2: a constant table melody[0..MAX,1..2] -------------------------------------
 
@@ -57,7 +59,9 @@ bool Pascal2Header(Editor& ed, ExportState& st) {
   return true;
 }
 
-void Pascal2Entry(Editor& ed, ExportState& st, int i) { WritePair(ed, st, i, ",(", ")"); }
+void Pascal2Entry(Editor& ed, ExportState& st, int i) {
+  WritePair(ed, st, i, ",(", ")");
+}
 
 void Pascal2Trailer(Editor&, ExportState& st) {
   WriteLine(st, ");");
@@ -85,7 +89,9 @@ void CToneEntry(Editor& ed, ExportState& st, int i) {
   st.OutputFile.WriteLn();
 }
 
-void CToneTrailer(Editor&, ExportState& st) { WriteLine(st, "}"); }
+void CToneTrailer(Editor&, ExportState& st) {
+  WriteLine(st, "}");
+}
 
 // --- C array: an initialised table melody[][2] --------------------------------------------
 
@@ -98,7 +104,9 @@ bool CArrayHeader(Editor& ed, ExportState& st) {
   return true;
 }
 
-void CArrayEntry(Editor& ed, ExportState& st, int i) { WritePair(ed, st, i, ",{", "}"); }
+void CArrayEntry(Editor& ed, ExportState& st, int i) {
+  WritePair(ed, st, i, ",{", "}");
+}
 
 void CArrayTrailer(Editor&, ExportState& st) {
   WriteLine(st, "};");
@@ -127,6 +135,8 @@ void TurboCEntry(Editor& ed, ExportState& st, int i) {
   st.OutputFile.WriteLn();
 }
 
-void TurboCTrailer(Editor&, ExportState& st) { WriteLine(st, "}"); }
+void TurboCTrailer(Editor&, ExportState& st) {
+  WriteLine(st, "}");
+}
 
 }  // namespace qv

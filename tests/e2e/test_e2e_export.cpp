@@ -20,11 +20,16 @@ TEST(E2eExport, TuneWithARepeatAsBasic) {
   // The tune: B4 quarter, RepeatBegin, C5 eighth, RepeatEnd, D5 half. Each preview is
   // waited out before the next key. "BASIC" is the sixth form in the list.
   const std::vector<std::string> actions = {
-      "window",      "key:3",          "sleep:700",        "key:bracketleft",
-      "sleep:300",   "key:Up 4",       "sleep:500",        "key:bracketright",
-      "sleep:300",   "key:Up 2",       "sleep:1200",       "key:F7",
-      "sleep:300",   "key:Down Down Down Down Down", "sleep:300", "key:Return",
-      "sleep:500",   "key:alt+x",      "sleep:300",        "type:y",
+      "window",     "key:3",
+      "sleep:700",  "key:bracketleft",
+      "sleep:300",  "key:Up 4",
+      "sleep:500",  "key:bracketright",
+      "sleep:300",  "key:Up 2",
+      "sleep:1200", "key:F7",
+      "sleep:300",  "key:Down Down Down Down Down",
+      "sleep:300",  "key:Return",
+      "sleep:500",  "key:alt+x",
+      "sleep:300",  "type:y",
   };
   const DriveRun run = Drive(std::string(QV_BINARY_DIR) + "/app/qv", work.path(), actions, 40);
   ASSERT_EQ(run.exitCode, 0) << run.driverLog << run.output;

@@ -17,9 +17,9 @@ namespace qv::test {
 // A note at a staff step with the frequency the editor gives it at that octave code.
 inline void AddNote(Song& song, int step, char kind = '3', int dur = 200, int octaveCode = 10) {
   const int i = ++song.Count;
-  song.Notes[i] = NoteRecord{static_cast<std::int8_t>(step),
-                             static_cast<std::int16_t>(90 + step * 5 / 2), kind,
-                             static_cast<std::uint8_t>(octaveCode)};
+  song.Notes[i] =
+      NoteRecord{static_cast<std::int8_t>(step), static_cast<std::int16_t>(90 + step * 5 / 2), kind,
+                 static_cast<std::uint8_t>(octaveCode)};
   song.Freq[i] = static_cast<std::int16_t>(Round(PitchTable(step) * octaveCode / 10.0));
   song.Dur[i] = static_cast<std::int16_t>(dur);
 }
@@ -31,8 +31,12 @@ inline void AddRest(Song& song, char kind = '#', int dur = 200) {
   song.Freq[i] = 0;
   song.Dur[i] = static_cast<std::int16_t>(kind == '[' ? 0 : kind == ']' ? 1 : dur);
 }
-inline void AddRepeatBegin(Song& song) { AddRest(song, '['); }
-inline void AddRepeatEnd(Song& song) { AddRest(song, ']'); }
+inline void AddRepeatBegin(Song& song) {
+  AddRest(song, '[');
+}
+inline void AddRepeatEnd(Song& song) {
+  AddRest(song, ']');
+}
 
 // An editor whose current directory is a fresh temporary folder.
 class ExportRig {

@@ -85,12 +85,14 @@ TEST_F(OutputCommandTest, EscInTheListCreatesNothing) {
 
 TEST_F(OutputCommandTest, OutputThatIsAPlainFileIsRefused) {
   WriteFileBytes(rig.dir.path() / "OUTPUT", "not a folder");
-  const auto before = std::distance(fs::directory_iterator(rig.dir.path()), fs::directory_iterator());
+  const auto before =
+      std::distance(fs::directory_iterator(rig.dir.path()), fs::directory_iterator());
   F7(0, 5);  // BASIC
   EXPECT_TRUE(Beeped());
   EXPECT_TRUE(rig.InWorkFolder());
   EXPECT_EQ(ReadFileBytes(rig.dir.path() / "OUTPUT"), "not a folder");
-  EXPECT_EQ(std::distance(fs::directory_iterator(rig.dir.path()), fs::directory_iterator()), before);
+  EXPECT_EQ(std::distance(fs::directory_iterator(rig.dir.path()), fs::directory_iterator()),
+            before);
   EXPECT_FALSE(fs::exists(rig.dir.path().parent_path() / "NoName.bas"));
 }
 

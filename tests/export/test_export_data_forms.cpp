@@ -26,8 +26,8 @@ TEST(SpeakerSys, DurationIsScaledThenRounded) {
     int dur;
     double tempo;
     int s;
-  } cases[] = {{200, 1.0, 3}, {100, 1.0, 2}, {30, 1.0, 0}, {200, 1.5, 5}, {1000, 1.0, 15},
-               {34, 1.0, 1}, {33, 1.0, 0}};
+  } cases[] = {{200, 1.0, 3},   {100, 1.0, 2}, {30, 1.0, 0}, {200, 1.5, 5},
+               {1000, 1.0, 15}, {34, 1.0, 1},  {33, 1.0, 0}};
   for (const auto& c : cases) {
     Song song;
     AddNote(song, 4, '3', c.dur);
@@ -64,7 +64,8 @@ TEST(SpeakerSys, SplitsAfter126ThenEvery127) {
       // 1142 fit the digits 2..9; beyond them the parts are named .s10, .s11 ...
       {571, true, {{"NoName.spk", 126}, {"NoName.sp9", 127}}},
       {572, true, {{"NoName.sp9", 127}, {"NoName.s10", 2}}},
-      {799, true,
+      {799,
+       true,
        {{"NoName.sp9", 127}, {"NoName.s10", 127}, {"NoName.s12", 127}, {"NoName.s13", 75}}},
   };
   for (const auto& c : cases) {
@@ -128,8 +129,8 @@ TEST_F(DataFileTest, ChosenDataFileIsAppendedToAndNameRestored) {
   WriteOutput(rig.ed, DataFile);
   EXPECT_EQ(rig.ed.ChoiceList[2], "Songs");
   EXPECT_EQ(rig.Output("Songs.DAT"), "OLD 1 2\r\nTUNE 392 300 0 150\r\n");
-  const auto files = std::distance(fs::directory_iterator(rig.dir.path() / "OUTPUT"),
-                                   fs::directory_iterator());
+  const auto files =
+      std::distance(fs::directory_iterator(rig.dir.path() / "OUTPUT"), fs::directory_iterator());
   EXPECT_EQ(files, 1);  // the existing file, found whatever its letter case
   EXPECT_EQ(rig.ed.song.Name, "TUNE");
   EXPECT_TRUE(rig.InWorkFolder());

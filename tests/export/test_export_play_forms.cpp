@@ -33,9 +33,8 @@ TEST(PlayForms, WorkedExampleAndItsTempoVariants) {
     bool dottedG;
     const char* text;
   } cases[] = {
-      {1.0, false, "O2C8D8E4"},     {1.5, false, "O2C4D4E2"},
-      {0.25, false, "O2C16D16E8"},  {1.0, true, "O2C8D8E4O3G8."},
-      {0.5, false, "O2C8D8E4"},     {0.4999, false, "O2C16D16E8"},
+      {1.0, false, "O2C8D8E4"},     {1.5, false, "O2C4D4E2"}, {0.25, false, "O2C16D16E8"},
+      {1.0, true, "O2C8D8E4O3G8."}, {0.5, false, "O2C8D8E4"}, {0.4999, false, "O2C16D16E8"},
       {1.0001, false, "O2C4D4E2"},
   };
   for (const auto& c : cases) {
@@ -86,9 +85,9 @@ TEST(PlayForms, PlayTextOfSingleEntries) {
 
 TEST(PlayForms, OctaveCommandOnlyWhenTheDigitChanges) {
   Song song;
-  AddNote(song, 12, '3', 200);      // O2C8
-  AddRest(song, '#');               // P8, octave kept
-  AddNote(song, 10, '3', 200);      // D8
+  AddNote(song, 12, '3', 200);  // O2C8
+  AddRest(song, '#');           // P8, octave kept
+  AddNote(song, 10, '3', 200);  // D8
   AddRepeatBegin(song);
   AddNote(song, -2, '3', 200, 10);  // O3C8
   AddNote(song, 12, '3', 200, 20);  // C4 one octave up is still digit 3: C8

@@ -27,7 +27,8 @@ void AddGs(Song& song, int n) {
   for (int k = 0; k < n; ++k) AddNote(song, 4, '3', 200);  // G4, 392 Hz
 }
 
-const std::string PascalHead = "{ When use this procedure, make sure your program have \"uses Crt;\" }";
+const std::string PascalHead =
+    "{ When use this procedure, make sure your program have \"uses Crt;\" }";
 const std::string MaxLine = "  MAX = ";
 const std::string MaxComment = ";   { >>> Put this statment before the MELODY array!!! <<< }";
 
@@ -70,7 +71,8 @@ TEST(SourceForms, WriteByteExactFiles) {
        "NoName.pas",
        Lines({"const", "  melody : array[0..MAX,1..2] of integer = (",
               "(  0,  0),(1864,1000),(  0,  7));", MaxLine + "2" + MaxComment})},
-      {"C empty", 3, [](Song&) {}, "NoName.c", Lines({"#include \"tone.c\"", "melody()", "{", "}"})},
+      {"C empty", 3, [](Song&) {}, "NoName.c",
+       Lines({"#include \"tone.c\"", "melody()", "{", "}"})},
       {"C two notes with a repeat", 3,
        [](Song& s) {
          AddNote(s, 4, '3', 200);

@@ -172,7 +172,8 @@ TEST_F(ToolchainTest, CFormsRunTheWalk) {
     WriteCStandIns(folder);
     Write(folder / "main.c", c.main);
     ASSERT_EQ(RunIn(folder, std::string(Gcc) + c.build + " -o play", "build.log"), 0)
-        << "form=" << c.form << "\n" << ReadFileBytes(folder / "build.log");
+        << "form=" << c.form << "\n"
+        << ReadFileBytes(folder / "build.log");
     ASSERT_EQ(RunIn(folder, "./play", "calls.log"), 0) << "form=" << c.form;
     Calls expected = walk;
     if (c.leadingDelay) expected.insert(expected.begin(), {0, 0});

@@ -15,9 +15,12 @@ Song SongOf(const std::string& text) {
   std::istringstream in(text);
   std::string token;
   while (in >> token) {
-    if (token == "[") AddRepeatBegin(song);
-    else if (token == "]") AddRepeatEnd(song);
-    else AddNote(song, 0, '3', 100 + token[0]);
+    if (token == "[")
+      AddRepeatBegin(song);
+    else if (token == "]")
+      AddRepeatEnd(song);
+    else
+      AddNote(song, 0, '3', 100 + token[0]);
   }
   return song;
 }
@@ -38,15 +41,15 @@ TEST(ExportWalk, ExpandsRepeatsAndNeverYieldsMarkers) {
   } cases[] = {
       {"", ""},
       {"A B C", "A B C"},
-      {"A B ] C", "A B A B C"},                 // no RepeatBegin: back to the start
-      {"A [ B C ] D ] E", "A B C B C D E"},     // the second RepeatEnd finds none pending
-      {"[ [ A ]", "A A"},                       // the later RepeatBegin moves the start
+      {"A B ] C", "A B A B C"},              // no RepeatBegin: back to the start
+      {"A [ B C ] D ] E", "A B C B C D E"},  // the second RepeatEnd finds none pending
+      {"[ [ A ]", "A A"},                    // the later RepeatBegin moves the start
       {"[ ] A", "A"},
-      {"A [ B ]", "A B B"},                     // a trailing RepeatEnd
+      {"A [ B ]", "A B B"},  // a trailing RepeatEnd
       {"A B ]", "A B A B"},
       {"] A", "A"},
       {"[ ]", ""},
-      {"A [ B ] C [ D ] E", "A B B C D D E"},   // each RepeatBegin arms a new repeat
+      {"A [ B ] C [ D ] E", "A B B C D D E"},  // each RepeatBegin arms a new repeat
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Walked(SongOf(c.song)), c.written) << "song=\"" << c.song << "\"";
@@ -64,8 +67,8 @@ TEST(ExportedDuration, RoundsHalvesAwayFromZero) {
     int dur;
     double tempo;
     int exported;
-  } cases[] = {{201, 1.5, 302}, {200, 1.0, 200}, {200, 0.75, 150}, {125, 1.5, 188},
-               {3, 0.5, 2}, {1000, 2.0, 2000}};
+  } cases[] = {{201, 1.5, 302}, {200, 1.0, 200}, {200, 0.75, 150},
+               {125, 1.5, 188}, {3, 0.5, 2},     {1000, 2.0, 2000}};
   for (const auto& c : cases) {
     Song song;
     AddNote(song, 4, '3', c.dur);
