@@ -9,6 +9,30 @@ namespace {
 constexpr int ViewWidth = 640;
 constexpr int ViewHeight = 480;
 constexpr std::uint32_t Black = 0xFF000000u, White = 0xFFFFFFFFu;
+
+// Starts SDL's video on a driver that shows something. Left alone, SDL falls back to its
+// invisible drivers when there is no display, and the program would wait for keys nobody
+// can type; so those count only when the user asks for them by SDL_VIDEODRIVER.
+bool InitVideo(std::string& errorMessage) {
+  if (SDL_getenv("SDL_VIDEODRIVER") != nullptr) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+    errorMessage = SDL_GetError();
+    return false;
+  }
+  std::string firstError;
+  for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+    const std::string name = SDL_GetVideoDriver(i);
+    if (name == "offscreen" || name == "dummy" || name == "evdev") continue;
+    // Without a compositor to talk to, the Wayland client library only prints complaints.
+    if (name == "wayland" && SDL_getenv("WAYLAND_DISPLAY") == nullptr) continue;
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, name.c_str());
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+    if (firstError.empty()) firstError = SDL_GetError();
+  }
+  errorMessage = "No available video device";
+  if (!firstError.empty()) errorMessage += " (" + firstError + ")";
+  return false;
+}
 }  // namespace
 
 Window::~Window() { Close(); }
@@ -23,9 +47,9 @@ bool Window::Open(std::string& errorMessage) {
     Close();
     return false;
   };
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    errorMessage = SDL_GetError();
-    if (errorMessage.empty()) errorMessage = "No video device";
+  if (!InitVideo(errorMessage)) {
+    for (char& c : errorMessage)
+      if (c == '\n' || c == '\r') c = ' ';
     return false;
   }
   window_ = SDL_CreateWindow("Quaverly", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
