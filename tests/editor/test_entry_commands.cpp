@@ -41,7 +41,7 @@ struct Expected {
 void ExpectEntry(const EditorRig& rig, int i, const Expected& e, const std::string& label) {
   const Song& s = rig.ed.song;
   EXPECT_EQ(s.Notes[i].Step, e.step) << label << " entry " << i;
-  EXPECT_EQ(s.Notes[i].Y, e.y) << label << " entry " << i;
+  EXPECT_EQ(int{s.Notes[i].Y}, e.y) << label << " entry " << i;
   EXPECT_EQ(s.Notes[i].Kind, e.kind) << label << " entry " << i;
   EXPECT_EQ(s.Notes[i].OctaveCode, e.octaveCode) << label << " entry " << i;
   EXPECT_EQ(s.Freq[i], e.freq) << label << " entry " << i;
