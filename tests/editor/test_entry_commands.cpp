@@ -419,6 +419,40 @@ TEST(Entry, BackspaceAtTheStartDoesNothing) {
   EXPECT_TRUE(before == rig.hh.screen.Pixels());
 }
 
+TEST(Entry, TheFileSavedAfterADeletionHoldsCountEntries) {
+  struct Case {
+    const char* name;
+    std::string keys;  // typed before the Backspace
+    int lefts;         // Left presses before the Backspace
+    bool endFirst;     // End before the Backspace
+    std::string kinds;  // the Song after it
+  };
+  const Case cases[] = {
+      {"after the last entry", "12345", 0, false, "1234"},
+      {"inside the Song", "12345", 2, false, "1245"},
+      {"first column of page 2", std::string(15, '3') + "12", 2, false,
+       std::string(14, '3') + "12"},
+      {"empty page after a full one", std::string(14, '3') + "1", 0, true, std::string(14, '3')},
+  };
+  for (const Case& c : cases) {
+    EditorRig rig;
+    rig.Keys(c.keys);
+    Times(rig, scan::Left, c.lefts);
+    if (c.endFirst) rig.Ext(scan::End);
+    rig.Keys("\b");
+    rig.hh.keyboard.TypeExt(scan::F2);
+    rig.Keys("Del\r");
+    EXPECT_TRUE(rig.ed.state.SavedFlag) << c.name;
+    const std::string file = ReadFileBytes(rig.dir.path() / "LIB" / "Del.TUN");
+    const int count = rig.ed.song.Count;
+    EXPECT_EQ(count, static_cast<int>(c.kinds.size())) << c.name;
+    ASSERT_EQ(file.size(), 5u * (count + 2)) << c.name << ": header, entries, trailer";
+    std::string kinds;
+    for (int i = 1; i <= count; ++i) kinds += file[5 * i + 3];
+    EXPECT_EQ(kinds, c.kinds) << c.name;
+  }
+}
+
 TEST(Entry, KeysThatLeaveTheSongAloneKeepSavedFlag) {
   EditorRig rig;
   rig.Ext(scan::Ins);
