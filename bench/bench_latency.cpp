@@ -66,8 +66,8 @@ constexpr int IdleMs = 150;  // the pause of a typist between notes; the queue r
 
 struct Trial {
   double keyToQueueMs;
-  double idleQueueMs;    // queued while idle, just before the key was read
-  double aheadMs;        // queued ahead of the preview's first sample
+  double idleQueueMs;  // queued while idle, just before the key was read
+  double aheadMs;      // queued ahead of the preview's first sample
 };
 
 // Keys of a typist: an eighth note, then Backspace, again and again, with a pause before
@@ -102,14 +102,15 @@ class QuietConsole : public qv::Console {
   int ReadKeyNoEcho() override { return -1; }
 };
 
-double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+double Ms(Clock::duration d) {
+  return std::chrono::duration<double, std::milli>(d).count();
+}
 
 void PrintRow(const char* name, std::vector<double> values) {
   std::sort(values.begin(), values.end());
   // Outliers are the machine's: another process that holds the CPU delays any program.
-  std::printf("  %-44s min %7.3f  median %7.3f  p90 %7.3f  max %7.3f ms\n", name,
-              values.front(), values[values.size() / 2], values[values.size() * 9 / 10],
-              values.back());
+  std::printf("  %-44s min %7.3f  median %7.3f  p90 %7.3f  max %7.3f ms\n", name, values.front(),
+              values[values.size() / 2], values[values.size() * 9 / 10], values.back());
 }
 
 }  // namespace

@@ -26,9 +26,13 @@ void Fill(Editor& ed, int x1, int y1, int x2, int y2, int colour) {
 
 // The five staff lines sit on steps -8, -4, 0, 4 and 8; erasing a circle there takes a
 // piece of the line away, which this puts back.
-bool OnStaffLine(int step) { return step % 4 == 0 && std::abs(step) < 10; }
+bool OnStaffLine(int step) {
+  return step % 4 == 0 && std::abs(step) < 10;
+}
 
-int OctaveCode(const Editor& ed) { return Round(ed.OctaveFactor * 10); }
+int OctaveCode(const Editor& ed) {
+  return Round(ed.OctaveFactor * 10);
+}
 
 int LastOnPage(const Editor& ed) {
   return std::min(ed.state.Page * ed.state.NotesPerPage, static_cast<int>(ed.song.Count));
@@ -46,7 +50,9 @@ void DrawNewNote(Editor& ed, int kind) {
   st.PreviewSound = false;
 }
 
-int Dotted(int durationMs) { return Round(durationMs * 1.5); }
+int Dotted(int durationMs) {
+  return Round(durationMs * 1.5);
+}
 
 }  // namespace
 
@@ -159,8 +165,7 @@ void StoreNote(Editor& ed) {
   song.Freq[i] = static_cast<std::int16_t>(Round(PitchTable(st.CursorStep) * ed.OctaveFactor));
   song.Dur[i] = st.CurrentDuration;
   song.Notes[i] = NoteRecord{static_cast<std::int8_t>(st.CursorStep), st.CursorY,
-                             static_cast<char>(st.Key),
-                             static_cast<std::uint8_t>(OctaveCode(ed))};
+                             static_cast<char>(st.Key), static_cast<std::uint8_t>(OctaveCode(ed))};
   ColumnMoved(ed);
 }
 

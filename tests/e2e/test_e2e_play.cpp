@@ -31,11 +31,28 @@ TEST(E2ePlay, TypedTuneAndF4AreHeardSampleExact) {
   // The tune: [ B4/8 C5/8 ] D5/4 rest/8 E5/16. Each preview is waited out before the
   // next key, and F4 is waited out before Alt-X and the answer to "Quit?".
   const std::vector<std::string> actions = {
-      "window",         "key:bracketleft", "sleep:200", "key:4",   "sleep:500",
-      "key:Up",         "key:4",           "sleep:500", "key:bracketright", "sleep:200",
-      "key:Up",         "key:3",           "sleep:700", "key:dollar",       "sleep:200",
-      "key:Up",         "key:5",           "sleep:800", "key:F4",           "sleep:2300",
-      "key:alt+x",      "type:y",
+      "window",
+      "key:bracketleft",
+      "sleep:200",  // RepeatBegin
+      "key:4",
+      "sleep:500",  // B4 eighth
+      "key:Up",
+      "key:4",
+      "sleep:500",  // C5 eighth
+      "key:bracketright",
+      "sleep:200",  // RepeatEnd
+      "key:Up",
+      "key:3",
+      "sleep:700",  // D5 quarter
+      "key:dollar",
+      "sleep:200",  // eighth rest
+      "key:Up",
+      "key:5",
+      "sleep:800",  // E5 sixteenth
+      "key:F4",
+      "sleep:2300",  // 1501 ms of playback
+      "key:alt+x",
+      "type:y",
   };
   const DriveRun run = Drive(std::string(QV_BINARY_DIR) + "/app/qv", work.path(), actions, 40);
   ASSERT_EQ(run.exitCode, 0) << run.driverLog << run.output;

@@ -21,7 +21,9 @@ bool ColumnBlank(const EditorRig& rig, int x) {
 }
 
 // A filled note head: its inside above the centre is inked.
-bool FilledHead(const EditorRig& rig, int x, int y) { return rig.Pixel(x, y - 2) == rig.Fg(); }
+bool FilledHead(const EditorRig& rig, int x, int y) {
+  return rig.Pixel(x, y - 2) == rig.Fg();
+}
 
 // A stem down on the left of a head on or above the middle line.
 bool StemDownLeft(const EditorRig& rig, int x, int y) {
@@ -76,15 +78,35 @@ TEST(Entry, NotePitchAndDurationCases) {
   const Case cases[] = {
       {"A5 whole", 0, 0, scan::Up, 6, '1', 0, {-12, 60, '1', 10, 880, 1600}, {{880, 1600}}},
       {"C4 sixteenth", 0, 0, scan::Down, 6, '5', 0, {12, 120, '5', 10, 262, 100}, {{262, 100}}},
-      {"dotted quarter previews undotted", 0, 0, 0, 0, 0, scan::Alt3,
-       {0, 90, 'z', 10, 494, 600}, {{494, 400}}},
+      {"dotted quarter previews undotted",
+       0,
+       0,
+       0,
+       0,
+       0,
+       scan::Alt3,
+       {0, 90, 'z', 10, 494, 600},
+       {{494, 400}}},
       {"dotted sixteenth", 0, 0, 0, 0, 0, scan::Alt5, {0, 90, '|', 10, 494, 150}, {{494, 100}}},
-      {"F5 at 8 down rounds half up", scan::CtrlPgDn, 1, scan::Up, 4, '4', 0,
-       {-8, 70, '4', 5, 350, 200}, {{350, 200}}},
-      {"C4 at 24 down", scan::CtrlPgDn, 3, scan::Down, 6, '2', 0, {12, 120, '2', 1, 33, 800},
+      {"F5 at 8 down rounds half up",
+       scan::CtrlPgDn,
+       1,
+       scan::Up,
+       4,
+       '4',
+       0,
+       {-8, 70, '4', 5, 350, 200},
+       {{350, 200}}},
+      {"C4 at 24 down",
+       scan::CtrlPgDn,
+       3,
+       scan::Down,
+       6,
+       '2',
+       0,
+       {12, 120, '2', 1, 33, 800},
        {{33, 800}}},
-      {"B4 at 24 up", scan::CtrlPgUp, 3, 0, 0, '3', 0, {0, 90, '3', 80, 3952, 400},
-       {{3952, 400}}},
+      {"B4 at 24 up", scan::CtrlPgUp, 3, 0, 0, '3', 0, {0, 90, '3', 80, 3952, 400}, {{3952, 400}}},
   };
   for (const Case& c : cases) {
     EditorRig rig;
@@ -121,8 +143,7 @@ TEST(Entry, InsertAtTheStartMovesEveryEntryRight) {
   ExpectEntry(rig, 1, {2, 95, '3', 10, 440, 400}, "inserted");
   const char kinds[] = "12345";
   const int durs[] = {1600, 800, 400, 200, 100};
-  for (int k = 0; k < 5; ++k)
-    ExpectEntry(rig, k + 2, {0, 90, kinds[k], 10, 494, durs[k]}, "moved");
+  for (int k = 0; k < 5; ++k) ExpectEntry(rig, k + 2, {0, 90, kinds[k], 10, 494, durs[k]}, "moved");
   EXPECT_TRUE(FilledHead(rig, 100, 95));
   // The whole note now in column 135 has no stem; the half note moved to 170 has one.
   EXPECT_FALSE(FilledHead(rig, 135, 90));
@@ -196,8 +217,11 @@ TEST(Entry, TheEightHundredthEntryIsTheLast) {
     int beeps;
   };
   const Refused refused[] = {
-      {"digit", "1", 0, 1},        {"rest", "!", 0, 1},         {"RepeatBegin", "[", 0, 1},
-      {"RepeatEnd", "]", 0, 1},    {"dotted", "", scan::Alt1, 1},
+      {"digit", "1", 0, 1},
+      {"rest", "!", 0, 1},
+      {"RepeatBegin", "[", 0, 1},
+      {"RepeatEnd", "]", 0, 1},
+      {"dotted", "", scan::Alt1, 1},
       {"sharp, then its key as a command", "+3", 0, 2},
       {"flat, then its key as a command", "-1", 0, 2},
   };
@@ -422,9 +446,9 @@ TEST(Entry, BackspaceAtTheStartDoesNothing) {
 TEST(Entry, TheFileSavedAfterADeletionHoldsCountEntries) {
   struct Case {
     const char* name;
-    std::string keys;  // typed before the Backspace
-    int lefts;         // Left presses before the Backspace
-    bool endFirst;     // End before the Backspace
+    std::string keys;   // typed before the Backspace
+    int lefts;          // Left presses before the Backspace
+    bool endFirst;      // End before the Backspace
     std::string kinds;  // the Song after it
   };
   const Case cases[] = {

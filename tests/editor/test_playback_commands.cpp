@@ -11,11 +11,16 @@ namespace {
 constexpr int A = 440, B = 494, C = 523;
 std::pair<int, int> Entry(char name) {
   switch (name) {
-    case 'A': return {A, 100};
-    case 'B': return {B, 200};
-    case 'C': return {C, 300};
-    case '[': return {0, 0};
-    case ']': return {0, 1};
+    case 'A':
+      return {A, 100};
+    case 'B':
+      return {B, 200};
+    case 'C':
+      return {C, 300};
+    case '[':
+      return {0, 0};
+    case ']':
+      return {0, 1};
   }
   ADD_FAILURE() << "unknown entry " << name;
   return {0, 0};
@@ -144,7 +149,7 @@ TEST(Playback, PlayPageMovesTheColumnPointerAndPutsItBack) {
   std::vector<std::pair<int, int>> song;
   for (int k = 1; k <= 20; ++k) song.push_back({200 + k, 50});
   rig.SetSong(song);
-  rig.Ext(scan::End);  // page 2, after entry 20 at x 275
+  rig.Ext(scan::End);                               // page 2, after entry 20 at x 275
   for (int k = 0; k < 3; ++k) rig.Ext(scan::Left);  // before entry 18, x 170
   ASSERT_EQ(rig.ed.state.Page, 2);
   ASSERT_EQ(rig.ed.state.CursorX, 170);
