@@ -61,6 +61,10 @@ for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.1; done
 [ -s "$tmp/display" ] || { echo "qvdrive: Xvfb did not start" >&2; cat "$tmp/xvfb.log" >&2; exit 125; }
 export DISPLAY=":$(tr -d '[:space:]' <"$tmp/display")"
 
+# In a sanitizer build: the window system libraries SDL loads and unloads at run time leave
+# allocations LeakSanitizer cannot attribute (and would turn into exit code 1). Our own code
+# is leak-checked by the unit and scenario tests, which run it headless.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 if [ -n "$audio" ]; then
   export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$audio"
 else
