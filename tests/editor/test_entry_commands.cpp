@@ -171,18 +171,30 @@ TEST(Entry, OverwriteInTheMiddleReplacesOneEntry) {
 }
 
 TEST(Entry, AfterAFullPageTheNextEntryOpensPageTwo) {
-  EditorRig rig;
-  rig.Keys(std::string(15, '3'));
-  ASSERT_EQ(rig.ed.state.CursorX, 625);
-  ASSERT_EQ(rig.ed.state.Page, 1);
-  rig.Keys("2");
-  EXPECT_EQ(rig.ed.state.Page, 2);
-  EXPECT_EQ(rig.ed.song.Count, 16);
-  EXPECT_EQ(rig.ed.state.Cursor, 16);
-  EXPECT_EQ(rig.ed.state.CursorX, 135);
-  EXPECT_TRUE(StemDownLeft(rig, 100, 90));
-  EXPECT_FALSE(FilledHead(rig, 100, 90));
-  EXPECT_TRUE(ColumnBlank(rig, 590));
+  struct Case {
+    const char* name;
+    std::string keys;
+    int inkX, inkY;  // a pixel of the new glyph in column 100
+  };
+  const Case cases[] = {
+      {"half note", "2", 91, 105},       // its stem
+      {"flat half note", "-2", 81, 95},  // the flat's stem
+      {"half rest", "@", 100, 86},       // its bar
+  };
+  for (const Case& c : cases) {
+    EditorRig rig;
+    rig.Keys(std::string(15, '3'));
+    ASSERT_EQ(rig.ed.state.CursorX, 625);
+    ASSERT_EQ(rig.ed.state.Page, 1);
+    rig.Keys(c.keys);
+    EXPECT_EQ(rig.ed.state.Page, 2) << c.name;
+    EXPECT_EQ(rig.ed.song.Count, 16) << c.name;
+    EXPECT_EQ(rig.ed.state.Cursor, 16) << c.name;
+    EXPECT_EQ(rig.ed.state.CursorX, 135) << c.name;
+    EXPECT_EQ(rig.Pixel(c.inkX, c.inkY), rig.Fg()) << c.name;
+    EXPECT_TRUE(ColumnBlank(rig, 590)) << c.name;
+    EXPECT_TRUE(ColumnBlank(rig, 170)) << c.name;
+  }
 }
 
 TEST(Entry, InsertInTheLastColumnTurnsToTheNextPage) {
