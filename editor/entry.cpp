@@ -50,8 +50,10 @@ void DrawNewNote(Editor& ed, int kind) {
   st.PreviewSound = false;
 }
 
-int Dotted(int durationMs) {
-  return Round(durationMs * 1.5);
+// Dur is 16-bit: a dotted note longer than 32767 ms would wrap to a negative length and
+// play as nothing, so it stops at the longest length Dur can hold.
+std::int16_t Dotted(int durationMs) {
+  return static_cast<std::int16_t>(std::min(Round(durationMs * 1.5), 32767));
 }
 
 }  // namespace
@@ -74,7 +76,7 @@ void EnterDottedNote(Editor& ed) {
   EditorState& st = ed.state;
   st.SavedFlag = false;
   DrawNewNote(ed, st.ExtKey);  // the preview sounds the undotted length
-  st.CurrentDuration = static_cast<std::int16_t>(Dotted(st.CurrentDuration));
+  st.CurrentDuration = Dotted(st.CurrentDuration);
   st.Key = st.ExtKey;
   StoreNote(ed);
 }
@@ -144,7 +146,7 @@ void EnterAccidental(Editor& ed) {
   DrawOctaveMarks(ed, ed.OctaveFactor);
   st.PreviewSound = false;
   if (st.Key >= scan::Alt1 && st.Key <= scan::Alt5) {
-    st.CurrentDuration = static_cast<std::int16_t>(Dotted(st.CurrentDuration));
+    st.CurrentDuration = Dotted(st.CurrentDuration);
   }
   StoreNote(ed);
   st.CursorStep = naturalStep;

@@ -131,6 +131,13 @@ TEST(Entry, DottedNotePlaysItsDottedLength) {
   EXPECT_EQ(rig.Tones(), (std::vector<ToneSpec>{{494, 600}}));
 }
 
+TEST(Entry, ADottedLengthStopsAtTheLongestDur) {
+  EditorRig rig;
+  rig.ed.config.NoteDurations[1] = 30000;  // 45000 ms dotted: more than Dur holds
+  rig.Ext(scan::Alt1);
+  EXPECT_EQ(rig.ed.song.Dur[1], 32767);
+}
+
 TEST(Entry, InsertAtTheStartMovesEveryEntryRight) {
   EditorRig rig;
   rig.Keys("12345");
