@@ -15,10 +15,16 @@ constexpr int ColumnWidth = 35;
 constexpr int MiddleLineY = 90;
 constexpr int StepsOnStaff = 12;  // the cursor pitch stays within steps -12..12
 
-int Fg(Editor& ed) { return ed.config.Foreground; }
-int Bg(Editor& ed) { return ed.config.Background; }
+int Fg(Editor& ed) {
+  return ed.config.Foreground;
+}
+int Bg(Editor& ed) {
+  return ed.config.Background;
+}
 
-std::int16_t I16(int v) { return static_cast<std::int16_t>(v); }
+std::int16_t I16(int v) {
+  return static_cast<std::int16_t>(v);
+}
 
 void EraseBox(Editor& ed, int x1, int y1, int x2, int y2) {
   ed.screen().SetFillStyle(Bg(ed));
@@ -171,8 +177,10 @@ void RedrawNote(Editor& ed, int i) {
     // An odd step is a sharp or a flat of the natural note at the head's position.
     st.CursorX = I16(st.CursorX - ColumnWidth);
     const int naturalStep = (note.Y - MiddleLineY) * 2 / 5;
-    if (note.Step < naturalStep) DrawSharp(ed);
-    else DrawFlat(ed);
+    if (note.Step < naturalStep)
+      DrawSharp(ed);
+    else
+      DrawFlat(ed);
     st.CursorX = I16(st.CursorX + ColumnWidth);
   }
 }

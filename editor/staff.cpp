@@ -26,6 +26,7 @@ struct Shape {
 };
 
 // Rests: the shapes in drawing order.
+// clang-format off
 constexpr Shape WholeRest[] = {
     {Stroke::Bar, -10, 80, 10, 86, 0},
 };
@@ -64,9 +65,14 @@ constexpr FlagLine SixteenthFlagsDown[] = {{-9, 30, -18, 20}, {-9, 25, -18, 15}}
 // Stem up on the right (head below the middle line).
 constexpr FlagLine EighthFlagsUp[] = {{9, -30, 18, -15}};
 constexpr FlagLine SixteenthFlagsUp[] = {{9, -30, 18, -20}, {9, -25, 18, -15}};
+// clang-format on
 
-int Fg(Editor& ed) { return ed.config.Foreground; }
-int Bg(Editor& ed) { return ed.config.Background; }
+int Fg(Editor& ed) {
+  return ed.config.Foreground;
+}
+int Bg(Editor& ed) {
+  return ed.config.Background;
+}
 
 void UseForeground(Editor& ed) {
   ed.screen().SetColor(Fg(ed));
@@ -115,7 +121,9 @@ void DrawFlags(Editor& ed, const FlagLine (&flags)[N]) {
   for (const FlagLine& f : flags) ed.screen().Line(x + f.x1, y + f.y1, x + f.x2, y + f.y2);
 }
 
-bool StemDown(const Editor& ed) { return ed.state.CursorY <= MiddleLineY; }
+bool StemDown(const Editor& ed) {
+  return ed.state.CursorY <= MiddleLineY;
+}
 
 // A head of radius 10: hollow for whole and half notes, filled from above and below the
 // centre for the others, so both halves fill when a line runs through the centre.
@@ -134,7 +142,9 @@ void DrawDot(Editor& ed, int x, int y) {
   ed.screen().FloodFill(x, y, Fg(ed));
 }
 
-int NoteDuration(const Editor& ed, int value) { return ed.config.NoteDurations[value]; }
+int NoteDuration(const Editor& ed, int value) {
+  return ed.config.NoteDurations[value];
+}
 
 // Step 6 of DrawGlyph: the glyph of an undotted kind and its duration.
 void DrawKindShapes(Editor& ed, int kind) {
@@ -157,15 +167,19 @@ void DrawKindShapes(Editor& ed, int kind) {
     case '4':
       DrawHead(ed, true);
       DrawStem(ed);
-      if (StemDown(ed)) DrawFlags(ed, EighthFlagsDown);
-      else DrawFlags(ed, EighthFlagsUp);
+      if (StemDown(ed))
+        DrawFlags(ed, EighthFlagsDown);
+      else
+        DrawFlags(ed, EighthFlagsUp);
       st.CurrentDuration = NoteDuration(ed, 4);
       break;
     case '5':
       DrawHead(ed, true);
       DrawStem(ed);
-      if (StemDown(ed)) DrawFlags(ed, SixteenthFlagsDown);
-      else DrawFlags(ed, SixteenthFlagsUp);
+      if (StemDown(ed))
+        DrawFlags(ed, SixteenthFlagsDown);
+      else
+        DrawFlags(ed, SixteenthFlagsUp);
       st.CurrentDuration = NoteDuration(ed, 5);
       break;
     case '!':
@@ -229,8 +243,10 @@ void DrawClef(Editor& ed) {
 void DrawStem(Editor& ed) {
   const int x = ed.state.CursorX, y = ed.state.CursorY;
   ed.screen().SetColor(Fg(ed));
-  if (StemDown(ed)) ed.screen().Line(x - 9, y, x - 9, y + 30);
-  else ed.screen().Line(x + 9, y, x + 9, y - 30);
+  if (StemDown(ed))
+    ed.screen().Line(x - 9, y, x - 9, y + 30);
+  else
+    ed.screen().Line(x + 9, y, x + 9, y - 30);
 }
 
 void DrawSharp(Editor& ed) {
@@ -290,7 +306,7 @@ void DrawOctaveMarks(Editor& ed, double factor) {
     int y;
   };
   static constexpr Mark Marks[] = {
-      {true, 1.0, 50}, {true, 2.0, 52}, {true, 4.0, 54},
+      {true, 1.0, 50},   {true, 2.0, 52},   {true, 4.0, 54},
       {false, 1.0, 126}, {false, 0.5, 124}, {false, 0.25, 122},
   };
   Screen& s = ed.screen();

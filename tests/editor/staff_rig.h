@@ -25,10 +25,18 @@ struct Entry {
   int octaveCode = 10;
 };
 
-inline Entry Note(char kind, int y) { return {kind, y, (y - 90) * 2 / 5}; }
-inline Entry Sharp(char kind, int y) { return {kind, y, (y - 90) * 2 / 5 - 1}; }
-inline Entry Flat(char kind, int y) { return {kind, y, (y - 90) * 2 / 5 + 1}; }
-inline Entry Rest(char kind) { return {kind, RestY, RestStep}; }
+inline Entry Note(char kind, int y) {
+  return {kind, y, (y - 90) * 2 / 5};
+}
+inline Entry Sharp(char kind, int y) {
+  return {kind, y, (y - 90) * 2 / 5 - 1};
+}
+inline Entry Flat(char kind, int y) {
+  return {kind, y, (y - 90) * 2 / 5 + 1};
+}
+inline Entry Rest(char kind) {
+  return {kind, RestY, RestStep};
+}
 
 inline void FillSong(Editor& ed, const std::vector<Entry>& entries) {
   Song& song = ed.song;
@@ -44,7 +52,9 @@ inline void FillSong(Editor& ed, const std::vector<Entry>& entries) {
 }
 
 // n quarter notes on the middle line.
-inline std::vector<Entry> Quarters(int n) { return std::vector<Entry>(n, Note('3', 90)); }
+inline std::vector<Entry> Quarters(int n) {
+  return std::vector<Entry>(n, Note('3', 90));
+}
 
 // An editor that has not been started: empty screen in Background 0, Foreground 1.
 class BareStaff {

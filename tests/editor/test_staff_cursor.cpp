@@ -93,7 +93,10 @@ TEST(StaffCursor, PageArithmeticAndEdges) {
       {"Up past the top at the end", 0, {{Up, 9}}, {1, 0, 100, 60}},
       {"Down past the bottom at the end", 5, {{End}, {Down, 9}}, {1, 5, 275, 120}},
       {"Right across a page keeps the pitch", 20, {{Up, 2}, {Right, 15}}, {2, 15, 100, 80}},
-      {"Left across a page keeps the pitch", 20, {{Right, 15}, {Down, 3}, {Left}}, {1, 14, 590, 105}},
+      {"Left across a page keeps the pitch",
+       20,
+       {{Right, 15}, {Down, 3}, {Left}},
+       {1, 14, 590, 105}},
       {"End puts the pitch on the middle line", 20, {{Up, 3}, {End}}, {2, 20, 275, 90}},
       {"Home puts the pitch on the middle line", 20, {{Down, 3}, {Home}}, {1, 0, 100, 90}},
       {"PgDn puts the pitch on the middle line", 40, {{Up, 3}, {PgDn}}, {2, 15, 100, 90}},
@@ -110,11 +113,10 @@ TEST(StaffCursor, PageArithmeticAndEdges) {
     EXPECT_EQ(st.CursorStep, (st.CursorY - 90) * 2 / 5) << c.label;
     EXPECT_EQ(ColumnPointerX(rig), c.expected.cursorX) << c.label;
     const std::vector<int> pointer = PitchPointerRows(rig);
-    const std::vector<int> expectedRows{c.expected.cursorY - 4, c.expected.cursorY - 3,
-                                        c.expected.cursorY - 2, c.expected.cursorY - 1,
-                                        c.expected.cursorY,     c.expected.cursorY + 1,
-                                        c.expected.cursorY + 2, c.expected.cursorY + 3,
-                                        c.expected.cursorY + 4};
+    const std::vector<int> expectedRows{
+        c.expected.cursorY - 4, c.expected.cursorY - 3, c.expected.cursorY - 2,
+        c.expected.cursorY - 1, c.expected.cursorY,     c.expected.cursorY + 1,
+        c.expected.cursorY + 2, c.expected.cursorY + 3, c.expected.cursorY + 4};
     EXPECT_EQ(pointer, expectedRows) << c.label << ": one pitch pointer at the cursor pitch";
     // At the end of the Song the circle shows; elsewhere the "no stray circle" test below
     // checks that none is left.
@@ -138,7 +140,9 @@ TEST(StaffCursor, NoStrayCircleAfterARedrawnPage) {
       {"Home from the end", 15, {{End}, {Left}, {Right}, {Up, 2}, {Home}}, {}},
       {"Home from the end of a long Song", 20, {{End}, {Home}}, {}},
       {"PgUp from the empty page", 30, {{End}, {Up}, {PgUp}}, {{Right, 15}}},
-      {"PgUp from after the last column", 30, {{End}, {Left}, {Right}, {Down, 2}, {PgUp}},
+      {"PgUp from after the last column",
+       30,
+       {{End}, {Left}, {Right}, {Down, 2}, {PgUp}},
        {{Right, 14}}},
       {"Left out of the empty page", 15, {{End}, {Up, 2}, {Left}}, {{Up, 2}, {Right, 14}}},
       {"End then Home then End", 20, {{End}, {Home}, {End}}, {{End}}},

@@ -81,12 +81,20 @@ TEST(StaffGlyphs, LedgerLinesOnlyForNotesAtSixtyAndOneTwenty) {
     bool ledger;
   };
   const LedgerCase cases[] = {
-      {'1', 60, false, true},   {'3', 120, false, true},  {'5', 60, false, true},
-      {'z', 120, false, true},  {'2', 65, false, false},  {'4', 115, false, false},
-      {'!', 60, true, false},   {'$', 120, true, false},  {'%', 60, true, false},
-      {'[', 60, true, false},   {']', 120, true, false},
+      {'1', 60, false, true},
+      {'3', 120, false, true},
+      {'5', 60, false, true},
+      {'z', 120, false, true},
+      {'2', 65, false, false},
+      {'4', 115, false, false},
+      {'!', 60, true, false},
+      {'$', 120, true, false},
+      {'%', 60, true, false},
+      {'[', 60, true, false},
+      {']', 120, true, false},
       // a rest or a repeat bar redrawn from its record stands at RestY
-      {'#', RestY, false, false}, {'[', RestY, false, false},
+      {'#', RestY, false, false},
+      {'[', RestY, false, false},
   };
   for (const LedgerCase& c : cases) {
     BareStaff rig;
@@ -107,7 +115,8 @@ TEST(StaffGlyphs, LedgerLinesOnlyForNotesAtSixtyAndOneTwenty) {
 // A dotted kind is its undotted glyph plus the dot at (X + 14, Y - 3), with the undotted
 // duration; nothing else on the screen differs (so the dot's fill does not run away).
 TEST(StaffGlyphs, DottedKindIsTheUndottedGlyphPlusTheDot) {
-  const std::pair<char, char> kinds[] = {{'x', '1'}, {'y', '2'}, {'z', '3'}, {'{', '4'}, {'|', '5'}};
+  const std::pair<char, char> kinds[] = {
+      {'x', '1'}, {'y', '2'}, {'z', '3'}, {'{', '4'}, {'|', '5'}};
   for (auto [dotted, plain] : kinds) {
     for (int y : {60, 75, 90, 105, 120}) {
       BareStaff a, b;
@@ -135,7 +144,7 @@ TEST(StaffGlyphs, RestsAndRepeatBarsAtFixedHeights) {
   struct FixedCase {
     char kind;
     std::vector<Point> inked, blank;  // x relative to X, y absolute
-    int duration;  // NoteDurations index, or -1 for 0 and -2 for 1
+    int duration;                     // NoteDurations index, or -1 for 0 and -2 for 1
   };
   const FixedCase cases[] = {
       {'!', {{0, 83}, {-10, 80}, {10, 86}}, {{0, 79}, {0, 87}, {-11, 83}, {11, 83}}, 1},
@@ -145,10 +154,14 @@ TEST(StaffGlyphs, RestsAndRepeatBarsAtFixedHeights) {
       {'$', {{10, 82}, {0, 97}, {0, 85}, {-8, 83}}, {{0, 88}, {-8, 86}, {0, 100}}, 4},
       {'%', {{10, 82}, {0, 97}, {0, 85}, {-8, 83}, {0, 88}, {-8, 86}}, {{0, 100}}, 5},
       // thick bar outside, thin bar, dots inside
-      {'[', {{-7, 90}, {-8, 90}, {-6, 90}, {0, 70}, {0, 110}, {9, 85}, {9, 95}},
-       {{3, 90}, {0, 69}, {0, 111}, {-9, 85}, {9, 90}}, -1},
-      {']', {{7, 90}, {8, 90}, {6, 90}, {0, 70}, {0, 110}, {-9, 85}, {-9, 95}},
-       {{-3, 90}, {0, 69}, {0, 111}, {9, 85}, {-9, 90}}, -2},
+      {'[',
+       {{-7, 90}, {-8, 90}, {-6, 90}, {0, 70}, {0, 110}, {9, 85}, {9, 95}},
+       {{3, 90}, {0, 69}, {0, 111}, {-9, 85}, {9, 90}},
+       -1},
+      {']',
+       {{7, 90}, {8, 90}, {6, 90}, {0, 70}, {0, 110}, {-9, 85}, {-9, 95}},
+       {{-3, 90}, {0, 69}, {0, 111}, {9, 85}, {-9, 90}},
+       -2},
   };
   for (const FixedCase& c : cases) {
     BareStaff low, high;
@@ -159,9 +172,13 @@ TEST(StaffGlyphs, RestsAndRepeatBarsAtFixedHeights) {
     DrawGlyph(high.ed, c.kind);
     const std::string name = std::string("kind='") + c.kind + "'";
     EXPECT_EQ(low.hh.screen.Pixels(), high.hh.screen.Pixels()) << name << " moved with the pitch";
-    for (auto [dx, y] : c.inked) EXPECT_TRUE(low.Ink(X + dx, y)) << name << " at " << dx << "," << y;
-    for (auto [dx, y] : c.blank) EXPECT_FALSE(low.Ink(X + dx, y)) << name << " at " << dx << "," << y;
-    const int expected = c.duration == -1 ? 0 : c.duration == -2 ? 1 : low.ed.config.NoteDurations[c.duration];
+    for (auto [dx, y] : c.inked)
+      EXPECT_TRUE(low.Ink(X + dx, y)) << name << " at " << dx << "," << y;
+    for (auto [dx, y] : c.blank)
+      EXPECT_FALSE(low.Ink(X + dx, y)) << name << " at " << dx << "," << y;
+    const int expected = c.duration == -1   ? 0
+                         : c.duration == -2 ? 1
+                                            : low.ed.config.NoteDurations[c.duration];
     EXPECT_EQ(low.ed.state.CurrentDuration, expected) << name;
     EXPECT_EQ(low.ed.state.CursorX, X + 35) << name;
   }
@@ -173,9 +190,9 @@ TEST(StaffGlyphs, OctaveMarksForEveryFactor) {
     std::set<int> rows;
   };
   const MarkCase cases[] = {
-      {8.0, {50, 52, 54}}, {4.0, {50, 52}}, {2.0, {50}}, {1.0, {}},
-      {0.5, {126}},        {0.3, {126, 124}}, {0.25, {126, 124}},
-      {0.125, {126, 124, 122}}, {0.1, {126, 124, 122}},
+      {8.0, {50, 52, 54}},    {4.0, {50, 52}},   {2.0, {50}},        {1.0, {}},
+      {0.5, {126}},           {0.3, {126, 124}}, {0.25, {126, 124}}, {0.125, {126, 124, 122}},
+      {0.1, {126, 124, 122}},
   };
   for (const MarkCase& c : cases) {
     BareStaff rig;
@@ -228,7 +245,8 @@ TEST(StaffGlyphs, RedrawNoteDrawsAccidentalsAndOctaveMarks) {
     }
     for (int row : {50, 52, 54, 122, 124, 126}) {
       const bool expected = std::count(c.markRows.begin(), c.markRows.end(), row) > 0;
-      EXPECT_EQ(rig.Ink(X - 20, row) && rig.Ink(X + 15, row), expected) << c.label << " row " << row;
+      EXPECT_EQ(rig.Ink(X - 20, row) && rig.Ink(X + 15, row), expected)
+          << c.label << " row " << row;
     }
   }
 }

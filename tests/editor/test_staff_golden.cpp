@@ -18,10 +18,9 @@ TEST(StaffGolden, PageWithEveryGlyphKind) {
   test::StartedEditor rig;
   ASSERT_TRUE(rig.started);
   rig.Show({
-      Rest('['),      Note('1', 60),  Note('2', 65),  Note('3', 90),  Note('4', 75),
-      Note('5', 120), Note('2', 105), Note('4', 110), Note('5', 80),  Rest('!'),
-      Rest('@'),      Rest('#'),      Rest('$'),      Rest('%'),      Rest(']'),
-      Note('3', 95),  // on page 2
+      Rest('['), Note('1', 60), Note('2', 65), Note('3', 90), Note('4', 75), Note('5', 120),
+      Note('2', 105), Note('4', 110), Note('5', 80), Rest('!'), Rest('@'), Rest('#'), Rest('$'),
+      Rest('%'), Rest(']'), Note('3', 95),  // on page 2
   });
   EXPECT_EQ(test::CompareGolden(rig.hh.screen, "staff_every_glyph"), "");
 }
