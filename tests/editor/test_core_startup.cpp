@@ -4,6 +4,7 @@
 
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/keytable.h"
 #include "editor/editor.h"
@@ -284,6 +285,32 @@ TEST(CoreStartUp, KeysWithoutACommandChangeNothing) {
   EXPECT_EQ(s.ed.song.Count, 0);
   EXPECT_TRUE(s.ed.state.SavedFlag);
   EXPECT_EQ(CompareBox(s.ed.screen(), fresh.ed.screen(), 0, 0, 639, 199), "");
+}
+
+// Every key of the key list has exactly one row; F6 and other keys have none.
+TEST(CoreStartUp, KeyTableBindsEachKeyOnce) {
+  struct Key {
+    int key, ext;
+  };
+  std::vector<Key> bound;
+  for (char c : std::string("12345!@#$%[]+-")) bound.push_back({c, 0});
+  bound.push_back({key::Backspace, 0});
+  for (int ext : {scan::Alt1, scan::Alt2, scan::Alt3, scan::Alt4, scan::Alt5, scan::Up,
+                  scan::Down, scan::Left, scan::Right, scan::Home, scan::End, scan::PgUp,
+                  scan::PgDn, scan::CtrlPgUp, scan::CtrlPgDn, scan::Ins, scan::F1, scan::F2,
+                  scan::F3, scan::F4, scan::F5, scan::F7, scan::F8, scan::F9, scan::F10,
+                  scan::AltX})
+    bound.push_back({0, ext});
+  const auto table = KeyTable();
+  auto rows = [&](int key, int ext) {
+    int n = 0;
+    for (const KeyBinding& b : table) n += b.key == key && b.extKey == ext && b.command != nullptr;
+    return n;
+  };
+  for (const Key& k : bound) EXPECT_EQ(rows(k.key, k.ext), 1) << "key " << k.key << " ext " << k.ext;
+  EXPECT_EQ(table.size(), bound.size());
+  EXPECT_EQ(rows(0, scan::F6), 0);
+  EXPECT_EQ(rows('a', 0), 0);
 }
 
 }  // namespace
