@@ -17,10 +17,12 @@ struct KeyCapSpec {
 };
 
 // Arrows up, down, left, right and the '+' and '-' keys, on the spaces the legend leaves.
+// clang-format off
 constexpr KeyCapSpec LegendKeyCaps[] = {
     {60, 130, 24}, {76, 130, 25}, {388, 130, '+'},
     {60, 140, 27}, {76, 140, 26}, {388, 140, '-'},
 };
+// clang-format on
 
 struct TextLine {
   int y;
@@ -42,6 +44,7 @@ struct CommandPanel {
 
 constexpr int PanelLineY[3] = {142, 151, 160};
 
+// clang-format off
 constexpr CommandPanel LoadingPanel = {
     "Loading a file", 174,
     {"In the window on your right you are given a list",
@@ -65,6 +68,7 @@ constexpr CommandPanel OutputPanel = {
     {"In the window on your right you are given a list",
      "of forms to output a file. By coosing one of them",
      "you will create a file of that form on the disk."}};
+// clang-format on
 
 void ShowCommandPanel(Editor& ed, const CommandPanel& panel) {
   Screen& s = ed.screen();
@@ -98,15 +102,26 @@ void DrawKeyCap(Editor& ed, int x, int y, std::string_view text) {
 
 void ShowKeyLegend(Editor& ed) {
   OpenHelpPanel(ed);
-  for (const KeyCapSpec& cap : LegendKeyCaps) DrawKeyCap(ed, cap.x, cap.y, std::string(1, cap.symbol));
+  for (const KeyCapSpec& cap : LegendKeyCaps)
+    DrawKeyCap(ed, cap.x, cap.y, std::string(1, cap.symbol));
   for (const TextLine& line : LegendLines) ed.screen().OutTextXY(TextX, line.y, line.text);
 }
 
-void HelpLoading(Editor& ed) { ShowCommandPanel(ed, LoadingPanel); }
-void HelpSaving(Editor& ed) { ShowCommandPanel(ed, SavingPanel); }
-void HelpPlaying(Editor& ed) { ShowCommandPanel(ed, PlayingPanel); }
-void HelpTempo(Editor& ed) { ShowCommandPanel(ed, TempoPanel); }
-void HelpOutput(Editor& ed) { ShowCommandPanel(ed, OutputPanel); }
+void HelpLoading(Editor& ed) {
+  ShowCommandPanel(ed, LoadingPanel);
+}
+void HelpSaving(Editor& ed) {
+  ShowCommandPanel(ed, SavingPanel);
+}
+void HelpPlaying(Editor& ed) {
+  ShowCommandPanel(ed, PlayingPanel);
+}
+void HelpTempo(Editor& ed) {
+  ShowCommandPanel(ed, TempoPanel);
+}
+void HelpOutput(Editor& ed) {
+  ShowCommandPanel(ed, OutputPanel);
+}
 
 void ToggleHelp(Editor& ed) {
   ed.state.HelpOn = !ed.state.HelpOn;

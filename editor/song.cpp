@@ -9,10 +9,12 @@ namespace {
 
 // Hz of steps -13..14; even steps are the staff's natural notes, odd steps the sharps and
 // flats between them, -1 where no black key lies (E-F, B-C), 0 for rests and markers.
+// clang-format off
 constexpr std::array<int, 28> PitchHz = {
     932, 880, 831, 784, 740, 699, -1, 659, 622, 587, 554, 523, -1, 494,  // -13..0
     466, 440, 415, 392, 370, 349, -1, 330, 311, 294, 277, 262, -1, 0,    // 1..14
 };
+// clang-format on
 
 }  // namespace
 
@@ -21,18 +23,26 @@ int Round(double x) {
   return static_cast<int>(std::round(x));
 }
 
-bool IsValidStep(int step) { return step >= -13 && step <= 14; }
+bool IsValidStep(int step) {
+  return step >= -13 && step <= 14;
+}
 
 int PitchTable(int step) {
   if (!IsValidStep(step)) return -1;
   return PitchHz[step + 13];
 }
 
-bool IsDottedKind(char kind) { return kind >= 'x' && kind <= '|'; }
+bool IsDottedKind(char kind) {
+  return kind >= 'x' && kind <= '|';
+}
 
-bool IsNoteKind(char kind) { return (kind >= '1' && kind <= '5') || IsDottedKind(kind); }
+bool IsNoteKind(char kind) {
+  return (kind >= '1' && kind <= '5') || IsDottedKind(kind);
+}
 
-bool IsRestKind(char kind) { return KindValue(kind) > 0 && !IsNoteKind(kind); }
+bool IsRestKind(char kind) {
+  return KindValue(kind) > 0 && !IsNoteKind(kind);
+}
 
 char UndottedKind(char kind) {
   if (IsDottedKind(kind)) return static_cast<char>('1' + (kind - 'x'));
@@ -43,25 +53,39 @@ int KindValue(char kind) {
   if (kind >= '1' && kind <= '5') return kind - '0';
   if (IsDottedKind(kind)) return kind - 'x' + 1;
   switch (kind) {
-    case '!': return 1;
-    case '@': return 2;
-    case '#': return 3;
-    case '$': return 4;
-    case '%': return 5;
-    default: return 0;
+    case '!':
+      return 1;
+    case '@':
+      return 2;
+    case '#':
+      return 3;
+    case '$':
+      return 4;
+    case '%':
+      return 5;
+    default:
+      return 0;
   }
 }
 
 const char* OctaveName(int octaveCode) {
   switch (octaveCode) {
-    case 1: return "24 down";
-    case 3: return "16 down";
-    case 5: return "8 down";
-    case 10: return "normal";
-    case 20: return "8 up";
-    case 40: return "16 up";
-    case 80: return "24 up";
-    default: return "";
+    case 1:
+      return "24 down";
+    case 3:
+      return "16 down";
+    case 5:
+      return "8 down";
+    case 10:
+      return "normal";
+    case 20:
+      return "8 up";
+    case 40:
+      return "16 up";
+    case 80:
+      return "24 up";
+    default:
+      return "";
   }
 }
 

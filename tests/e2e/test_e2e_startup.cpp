@@ -1,7 +1,6 @@
 // qv as a user starts it: the console reports of a missing or broken parameter file, and
 // (under Xvfb) the start screen and Alt-X.
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -28,9 +27,10 @@ struct ProgramResult {
 // that hangs is killed after a minute (exit code 137).
 ProgramResult RunQvOnConsole(const std::filesystem::path& folder) {
   const auto outFile = folder / "stdout.txt";
-  const std::string command = "cd '" + folder.string() +
-                              "' && env -u DISPLAY -u WAYLAND_DISPLAY SDL_AUDIODRIVER=dummy timeout -s KILL 60 '" +
-                              QvPath + "' > '" + outFile.string() + "' 2>/dev/null";
+  const std::string command =
+      "cd '" + folder.string() +
+      "' && env -u DISPLAY -u WAYLAND_DISPLAY SDL_AUDIODRIVER=dummy timeout -s KILL 60 '" + QvPath +
+      "' > '" + outFile.string() + "' 2>/dev/null";
   const int status = std::system(command.c_str());
   ProgramResult result;
   if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
@@ -49,7 +49,8 @@ TEST(E2eStartUp, EmptyFolderStopsWithExitCode1) {
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_EQ(r.out,
             "Version 1.6 for CGA and MCGA\n"
-            "File QVCONFIG.PAR is not found! Run QVCONFIG.EXE first!\n" + FatalLines);
+            "File QVCONFIG.PAR is not found! Run QVCONFIG.EXE first!\n" +
+                FatalLines);
 }
 
 TEST(E2eStartUp, MalformedFileGivesTheFiveLines) {
@@ -63,7 +64,8 @@ TEST(E2eStartUp, MalformedFileGivesTheFiveLines) {
             "To fix the problem you can:\n"
             "    a). Copy STANDARD.PAR to QVCONFIG.PAR\n"
             "OR  b). Delete QVCONFIG.PAR and run QVCONFIG.EXE\n"
-            "OR  c). Refere to QV.DOC for for information about QVCONFIG.\n" + FatalLines);
+            "OR  c). Refere to QV.DOC for for information about QVCONFIG.\n" +
+                FatalLines);
 }
 
 // Without a window system the window cannot open: the layer's one line, then the stop.
@@ -121,8 +123,9 @@ TEST(E2eStartUp, StandardParShowsTheStartScreenAndAltXEnds) {
     }
   }
   EXPECT_EQ(differing, 0) << "first at " << first << "; screenshot kept as " << shot;
-  if (differing != 0) std::filesystem::copy_file(shot, std::string(QV_BINARY_DIR) + "/e2e_start.png",
-                                                 std::filesystem::copy_options::overwrite_existing);
+  if (differing != 0)
+    std::filesystem::copy_file(shot, std::string(QV_BINARY_DIR) + "/e2e_start.png",
+                               std::filesystem::copy_options::overwrite_existing);
 }
 
 }  // namespace

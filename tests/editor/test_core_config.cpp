@@ -49,6 +49,7 @@ struct ConfigRun {
 const std::vector<int> Zero5 = {0, 0, 0, 0, 0};
 
 TEST(CoreConfig, ReadsFilesAsTheReadingRulesSay) {
+  // clang-format off
   const std::vector<ConfigCase> cases = {
       {"example of the manual",
        "1 0\r\n1\r\n800 400 200 100 50\r\n3\r\nSlow\r\n1.5\r\nNormal\r\n1.0\r\nFast\r\n0.75\r\n",
@@ -96,6 +97,7 @@ TEST(CoreConfig, ReadsFilesAsTheReadingRulesSay) {
       {"TempoCount 16 fits", std::string("1 0\r\n1\r\n1 2 3 4 5\r\n16\r\n"), true, 1, 0, true,
        {1, 2, 3, 4, 5}, std::vector<Tempo>(16, {"          ", 0.0}), 0},
   };
+  // clang-format on
   for (const ConfigCase& c : cases) {
     SCOPED_TRACE(c.label);
     ConfigRun run(c.file);
@@ -146,7 +148,8 @@ TEST(CoreConfig, StartUpStopsOnTheConsole) {
   const Case cases[] = {
       {"missing file", nullptr,
        "Version 1.6 for CGA and MCGA\n"
-       "File QVCONFIG.PAR is not found! Run QVCONFIG.EXE first!\n" + fatal},
+       "File QVCONFIG.PAR is not found! Run QVCONFIG.EXE first!\n" +
+           fatal},
       {"malformed file", "1 0\r\nx\r\n", "Version 1.6 for CGA and MCGA\n" + MalformedText + fatal},
   };
   for (const Case& c : cases) {

@@ -21,9 +21,9 @@ struct Started {
   HeadlessHost hh{dir.path()};
   Editor ed{hh.host()};
   explicit Started(bool helpOn) {
-    test::WriteFileBytes(dir.path() / "QVCONFIG.PAR",
-                         std::string("1 0\r\n") + (helpOn ? "1" : "0") +
-                             "\r\n1600 800 400 200 100\r\n0\r\n");
+    test::WriteFileBytes(
+        dir.path() / "QVCONFIG.PAR",
+        std::string("1 0\r\n") + (helpOn ? "1" : "0") + "\r\n1600 800 400 200 100\r\n0\r\n");
     EXPECT_EQ(StartUp(ed), 0) << hh.console.Output();
   }
   void Ext(int scanCode) {
@@ -103,21 +103,36 @@ TEST(CoreHelp, CommandPanelTexts) {
     const char* lines[3];
   };
   const Case cases[] = {
-      {"F3", HelpLoading, "Loading a file", 174,
+      {"F3",
+       HelpLoading,
+       "Loading a file",
+       174,
        {"In the window on your right you are given a list",
         "of music files (*.TUN) available on the disk. Coose", "one of them and press ENTER."}},
-      {"F2", HelpSaving, "Saving a file", 164,
+      {"F2",
+       HelpSaving,
+       "Saving a file",
+       164,
        {"Enter the name of the file (WITHOUT extention) under",
         "which you want your melody to be saved. Or press ENTER",
         "if you agree with the name computer gave you."}},
-      {"F4", HelpPlaying, "Playing the entire file", 244,
+      {"F4",
+       HelpPlaying,
+       "Playing the entire file",
+       244,
        {"This command play the entire melody from current file.", "Press ESCape to stop.",
         nullptr}},
-      {"F5", HelpTempo, "Set playing tempo", 196,
+      {"F5",
+       HelpTempo,
+       "Set playing tempo",
+       196,
        {"In the window on your right you are given a list",
         "of tempos. Coose a tempo using the Menu Commands.",
         "(You can make your own tempos using QVCONFIG.EXE)"}},
-      {"F7", HelpOutput, "Output melody file in programming forms", 372,
+      {"F7",
+       HelpOutput,
+       "Output melody file in programming forms",
+       372,
        {"In the window on your right you are given a list",
         "of forms to output a file. By coosing one of them",
         "you will create a file of that form on the disk."}},

@@ -59,8 +59,8 @@ std::string CompareBox(const Screen& actual, const Screen& expected, int x1, int
 }
 
 // The status line as it should read, drawn on a scratch screen.
-std::string CheckStatusLine(Editor& ed, const std::string& name, int count, int page,
-                            bool insert, const std::string& octave) {
+std::string CheckStatusLine(Editor& ed, const std::string& name, int count, int page, bool insert,
+                            const std::string& octave) {
   Screen expected;
   expected.SetFillStyle(ed.config.Background);
   expected.Bar(0, 0, 639, 10);
@@ -155,8 +155,9 @@ TEST(CoreStartUp, AskYesNoIsTrueOnlyForY) {
     bool expected;
   };
   const Case cases[] = {
-      {"Y", 'Y', -1, true},     {"y", 'y', -1, true},        {"n", 'n', -1, false},
-      {"N", 'N', -1, false},    {"Enter", 13, -1, false},     {"Esc", 27, -1, false},
+      {"Y", 'Y', -1, true},      {"y", 'y', -1, true},
+      {"n", 'n', -1, false},     {"N", 'N', -1, false},
+      {"Enter", 13, -1, false},  {"Esc", 27, -1, false},
       {"space", ' ', -1, false}, {"extended Up", 0, scan::Up, false},
   };
   for (const Case& c : cases) {
@@ -295,11 +296,11 @@ TEST(CoreStartUp, KeyTableBindsEachKeyOnce) {
   std::vector<Key> bound;
   for (char c : std::string("12345!@#$%[]+-")) bound.push_back({c, 0});
   bound.push_back({key::Backspace, 0});
-  for (int ext : {scan::Alt1, scan::Alt2, scan::Alt3, scan::Alt4, scan::Alt5, scan::Up,
-                  scan::Down, scan::Left, scan::Right, scan::Home, scan::End, scan::PgUp,
-                  scan::PgDn, scan::CtrlPgUp, scan::CtrlPgDn, scan::Ins, scan::F1, scan::F2,
-                  scan::F3, scan::F4, scan::F5, scan::F7, scan::F8, scan::F9, scan::F10,
-                  scan::AltX})
+  for (int ext :
+       {scan::Alt1,     scan::Alt2,  scan::Alt3, scan::Alt4, scan::Alt5, scan::Up,   scan::Down,
+        scan::Left,     scan::Right, scan::Home, scan::End,  scan::PgUp, scan::PgDn, scan::CtrlPgUp,
+        scan::CtrlPgDn, scan::Ins,   scan::F1,   scan::F2,   scan::F3,   scan::F4,   scan::F5,
+        scan::F7,       scan::F8,    scan::F9,   scan::F10,  scan::AltX})
     bound.push_back({0, ext});
   const auto table = KeyTable();
   auto rows = [&](int key, int ext) {
@@ -307,7 +308,8 @@ TEST(CoreStartUp, KeyTableBindsEachKeyOnce) {
     for (const KeyBinding& b : table) n += b.key == key && b.extKey == ext && b.command != nullptr;
     return n;
   };
-  for (const Key& k : bound) EXPECT_EQ(rows(k.key, k.ext), 1) << "key " << k.key << " ext " << k.ext;
+  for (const Key& k : bound)
+    EXPECT_EQ(rows(k.key, k.ext), 1) << "key " << k.key << " ext " << k.ext;
   EXPECT_EQ(table.size(), bound.size());
   EXPECT_EQ(rows(0, scan::F6), 0);
   EXPECT_EQ(rows('a', 0), 0);
