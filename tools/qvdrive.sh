@@ -80,11 +80,21 @@ window=
 
 running() { kill -0 "$progPid" 2>/dev/null; }
 
+# The program's visible window. SDL may replace its first window by another while it sets
+# up rendering, so a window counts once it is still there, viewable, a moment later.
 findWindow() {
+  local candidate=
+  window=
   for _ in $(seq 100); do
     running || return 1
-    window=$(xdotool search --onlyvisible --pid "$progPid" 2>/dev/null | head -n1)
-    [ -n "$window" ] && return 0
+    candidate=$(xdotool search --onlyvisible --pid "$progPid" 2>/dev/null | tail -n1)
+    if [ -n "$candidate" ]; then
+      sleep 0.2
+      if xwininfo -id "$candidate" 2>/dev/null | grep -q "IsViewable"; then
+        window=$candidate
+        return 0
+      fi
+    fi
     sleep 0.1
   done
   return 1
@@ -95,7 +105,7 @@ for action in "${actions[@]}"; do
   case $action in
     window)
       findWindow || { echo "qvdrive: no window appeared" >&2; exit 125; }
-      xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
+      timeout 5 xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
       xdotool mousemove --window "$window" 5 5 ;;
     key:*)
       # shellcheck disable=SC2086
@@ -103,8 +113,9 @@ for action in "${actions[@]}"; do
     type:*) xdotool type --delay 60 -- "${action#type:}" ;;
     sleep:*) sleep "$(awk "BEGIN{print ${action#sleep:}/1000}")" ;;
     shot:*)
-      [ -n "$window" ] || findWindow || { echo "qvdrive: no window to shoot" >&2; exit 125; }
-      import -window "$window" "$(realpath -m "${action#shot:}")" ;;
+      findWindow || { echo "qvdrive: no window to shoot" >&2; exit 125; }
+      timeout 20 import -window "$window" "$(realpath -m "${action#shot:}")" ||
+        echo "qvdrive: screenshot failed" >&2 ;;
     wait) ;;
     *) echo "qvdrive: unknown action $action" >&2; exit 125 ;;
   esac
