@@ -39,6 +39,7 @@ class Window : public Display {
   SDL_Texture* texture_ = nullptr;
   std::uint64_t shownGeneration_ = 0;
   bool dirty_ = true;
+  int windowedWidth_ = 640, windowedHeight_ = 480;  // the size to return to from full screen
   std::vector<std::uint32_t> argb_;
 };
 

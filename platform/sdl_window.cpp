@@ -100,7 +100,14 @@ void Window::PresentIfChanged() {
 void Window::ToggleFullScreen() {
   if (window_ == nullptr) return;
   const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
-  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  if (full) {
+    SDL_SetWindowFullscreen(window_, 0);
+    // Without a window manager nothing tells the window its old size again; set it.
+    SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);
+  } else {
+    SDL_GetWindowSize(window_, &windowedWidth_, &windowedHeight_);
+    SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  }
   dirty_ = true;
 }
 
