@@ -33,8 +33,10 @@ bool HaveCommand(const char* name) {
 bool CanDrive() { return HaveCommand("Xvfb") && HaveCommand("xdotool"); }
 bool CanShoot() { return HaveCommand("import"); }
 
-DriveRun Drive(const std::filesystem::path& program, const std::filesystem::path& workDir,
-               const std::vector<std::string>& actions, int timeoutSec) {
+namespace {
+
+DriveRun DriveOnce(const std::filesystem::path& program, const std::filesystem::path& workDir,
+                   const std::vector<std::string>& actions, int timeoutSec) {
   TempDir scratch;
   const auto audio = scratch.path() / "sound.raw";
   const auto output = scratch.path() / "output.txt";
@@ -56,6 +58,27 @@ DriveRun Drive(const std::filesystem::path& program, const std::filesystem::path
   run.output = ReadFileBytes(output);
   run.driverLog = ReadFileBytes(log);
   run.audio = ReadRawAudio(audio);
+  return run;
+}
+
+// The X server did not take the program (or the driver could not start one): nothing of
+// the program itself ran beyond opening its window.
+bool NoWindowCouldOpen(const DriveRun& run) {
+  return run.exitCode == -1 || run.exitCode == 125 ||
+         run.output.find("No available video device") != std::string::npos;
+}
+
+}  // namespace
+
+DriveRun Drive(const std::filesystem::path& program, const std::filesystem::path& workDir,
+               const std::vector<std::string>& actions, int timeoutSec) {
+  // A machine under heavy load now and then refuses the first connection to a server that
+  // has just started; such a run is tried again rather than failed.
+  DriveRun run;
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    run = DriveOnce(program, workDir, actions, timeoutSec);
+    if (!NoWindowCouldOpen(run)) break;
+  }
   return run;
 }
 
