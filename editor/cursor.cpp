@@ -67,7 +67,7 @@ void EraseCursorCircle(Editor& ed, int x, int y, int step) {
   s.SetColor(Bg(ed));
   s.Circle(x, y, 10);
   s.SetColor(Fg(ed));
-  if (step % 4 == 0 && std::abs(step) < 10) s.Line(x - 12, y, x + 12, y);
+  MendStaffLine(ed, x, y, step);
 }
 
 // Redraws entries first..last from the first column; CursorY and CursorStep survive.

@@ -110,6 +110,9 @@ void DrawRepeatEnd(Editor& ed);
 void DrawOctaveMarks(Editor& ed, double factor);
 void DrawGlyph(Editor& ed, int kind);
 void DrawCursorCircle(Editor& ed);
+// Redraws the piece of staff line that an erased cursor circle at (x, y) took with it, when
+// its step lies on one of the five lines (steps -8, -4, 0, 4, 8).
+void MendStaffLine(Editor& ed, int x, int y, int step);
 
 // --- cursor.cpp: pages, redraw and cursor movement -------------------------------------
 void ColumnMoved(Editor& ed);

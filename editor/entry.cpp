@@ -24,12 +24,6 @@ void Fill(Editor& ed, int x1, int y1, int x2, int y2, int colour) {
   screen.Bar(x1, y1, x2, y2);
 }
 
-// The five staff lines sit on steps -8, -4, 0, 4 and 8; erasing a circle there takes a
-// piece of the line away, which this puts back.
-bool OnStaffLine(int step) {
-  return step % 4 == 0 && std::abs(step) < 10;
-}
-
 int OctaveCode(const Editor& ed) {
   return Round(ed.OctaveFactor * 10);
 }
@@ -99,7 +93,7 @@ void EnterRest(Editor& ed) {
   st.CursorStep = st.PrevStep;
   st.CursorY = st.PrevY;
   screen.SetColor(ed.config.Foreground);
-  if (OnStaffLine(st.PrevStep)) screen.Line(st.PrevX - 12, st.PrevY, st.PrevX + 12, st.PrevY);
+  MendStaffLine(ed, st.PrevX, st.PrevY, st.PrevStep);
 }
 
 void EnterAccidental(Editor& ed) {

@@ -364,9 +364,14 @@ void DrawCursorCircle(Editor& ed) {
   s.Circle(st.PrevX, st.PrevY, 10);
   s.SetColor(Fg(ed));
   s.Circle(st.CursorX, st.CursorY, 10);
-  // The old circle on one of the five staff lines took pieces of that line with it.
-  if (st.PrevStep % 4 == 0 && std::abs(st.PrevStep) < 10)
-    s.Line(st.PrevX - 12, st.PrevY, st.PrevX + 12, st.PrevY);
+  MendStaffLine(ed, st.PrevX, st.PrevY, st.PrevStep);
+}
+
+void MendStaffLine(Editor& ed, int x, int y, int step) {
+  if (step % 4 != 0 || std::abs(step) >= 10) return;
+  Screen& s = ed.screen();
+  s.SetColor(Fg(ed));
+  s.Line(x - 12, y, x + 12, y);
 }
 
 }  // namespace qv
