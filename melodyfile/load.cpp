@@ -41,7 +41,8 @@ int DurationOf(const Editor& ed, char kind) {
   if (kind == '[') return 0;
   if (kind == ']') return 1;
   const int value = KindValue(kind);
-  if (value > 0) return IsDottedKind(kind) ? Round(d[value] * 1.5) : d[value];
+  // Dur is 16-bit: a dotted length past 32767 ms is kept at 32767, as entry does.
+  if (value > 0) return IsDottedKind(kind) ? std::min(Round(d[value] * 1.5), 32767) : d[value];
   // A kind the editor never writes: a quarter's length, kept clear of the two lengths that
   // mark repeats.
   const int quarter = d[3];

@@ -79,6 +79,9 @@ int AskFileName(Editor& ed) {
     }
     k = keyboard.ReadKey();
   }
+  // An extended key is refused whole: its scan code must not reach the main loop as a
+  // plain key (Alt-M's code is the half-note key).
+  if (k == 0) keyboard.ReadKey();
   ClearBand(ed, MessageY);
   if (k == key::Enter) {
     ed.song.Name = w;

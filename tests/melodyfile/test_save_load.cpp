@@ -172,6 +172,7 @@ TEST(AskFileName, KeysDecideTheName) {
       {"Esc after typing", {'A', 27}, 27, "NoName", true},
       {"a dot ends the name", {'A', '.', 'B', 13}, '.', "NoName", true},
       {"an arrow key", {-scan::Up}, 0, "NoName", true},
+      {"Alt-M, whose scan code is the half-note key", {-50}, 0, "NoName", true},
   };
   for (const Case& c : cases) {
     Rig rig;
@@ -186,6 +187,22 @@ TEST(AskFileName, KeysDecideTheName) {
     EXPECT_EQ(rig.watch.Showed("Bad file name!"), c.bad) << c.what;
     EXPECT_EQ(rig.Beeped(), c.bad) << c.what;
     EXPECT_TRUE(fs::is_empty(rig.dir.path())) << c.what << ": the prompt writes nothing";
+  }
+}
+
+// An extended key ends the prompt with both its codes, so its scan code never reaches the
+// main loop as a plain key (Alt-M's code is the half-note key '2', Alt-X's the flat '-').
+TEST(AskFileName, ExtendedKeyIsTakenWhole) {
+  for (int code : {50, scan::AltX, scan::Up}) {
+    Rig rig;
+    rig.TwoEntrySong();
+    rig.hh.keyboard.TypeExt(scan::F2);
+    rig.hh.keyboard.TypeExt(code);
+    rig.RunKeys();
+    EXPECT_TRUE(rig.watch.Showed("Bad file name!")) << "scan code " << code;
+    EXPECT_EQ(rig.ed.song.Count, 2) << "scan code " << code;
+    EXPECT_EQ(rig.ed.song.Notes[2].Kind, '!') << "scan code " << code;
+    EXPECT_FALSE(rig.ed.state.SavedFlag) << "scan code " << code;
   }
 }
 
@@ -577,6 +594,7 @@ TEST(LoadMelody, UnknownKindsAndStepsGetSafeValues) {
       {"step above 14", 200, Rec(20, 148, '3', 10), 0, 200},
       {"step below -13", 200, Rec(-40, 148, '3', 10), 0, 200},
       {"forbidden step", 200, Rec(-7, 140, '3', 20), 0, 200},
+      {"dotted quarter past 16 bits", 30000, Rec(0, 148, 'z', 10), 494, 32767},
   };
   for (const Case& c : cases) {
     Rig rig;
