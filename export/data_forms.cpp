@@ -19,9 +19,14 @@ std::string BaseName(const std::string& fileName) {
   return dot == std::string::npos ? fileName : fileName.substr(0, dot);
 }
 
-// Opens Name + ".dat": appended to when it exists, created otherwise. A folder of that
-// name, or a file that refuses to open, is a failure.
+// Opens Name + ".dat": appended to when it exists, created otherwise. An empty name (a
+// file named by its extension alone), a folder of that name, or a file that refuses to
+// open, is a failure.
 bool OpenDataFile(Editor& ed, ExportState& st) {
+  if (ed.song.Name.empty()) {
+    st.Failed = true;
+    return false;
+  }
   const std::string fileName = ed.song.Name + ".dat";
   DosFiles& files = ed.host.files;
   int attributes = 0;

@@ -172,6 +172,16 @@ TEST_F(DataFileTest, CancelsWriteNothing) {
   }
 }
 
+TEST_F(DataFileTest, NameErasedToNothingIsRefused) {
+  Enter();                         // "New File!"
+  rig.hh.keyboard.Type("\b\r");  // the offered name cleared, then Enter
+  WriteOutput(rig.ed, DataFile);
+  EXPECT_TRUE(fs::is_empty(rig.dir.path() / "OUTPUT")) << "no file named \".dat\" alone";
+  EXPECT_TRUE(Beeped());
+  EXPECT_EQ(rig.ed.song.Name, "TUNE");
+  EXPECT_TRUE(rig.InWorkFolder());
+}
+
 TEST_F(DataFileTest, FolderNamedLikeADataFileIsRefused) {
   fs::create_directory(rig.OutputPath("box.dat"));
   Down();
