@@ -2,6 +2,7 @@
 #include "editor/song.h"
 
 #include <cmath>
+#include <limits>
 
 namespace qv {
 
@@ -19,8 +20,15 @@ constexpr std::array<int, 28> PitchHz = {
 }  // namespace
 
 int Round(double x) {
-  // std::round already takes halves away from zero.
-  return static_cast<int>(std::round(x));
+  // std::round already takes halves away from zero. A product of an absurd tempo factor
+  // from the parameter file is held at the ends of int rather than overflowing.
+  if (std::isnan(x)) return 0;
+  const double rounded = std::round(x);
+  if (rounded >= static_cast<double>(std::numeric_limits<int>::max()))
+    return std::numeric_limits<int>::max();
+  if (rounded <= static_cast<double>(std::numeric_limits<int>::min()))
+    return std::numeric_limits<int>::min();
+  return static_cast<int>(rounded);
 }
 
 bool IsValidStep(int step) {

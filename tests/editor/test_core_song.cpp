@@ -1,6 +1,8 @@
 // The Song model's rules: rounding halves away from zero, the pitch table, kinds, octaves.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
 
 #include "editor/song.h"
@@ -27,6 +29,12 @@ TEST(CoreSong, RoundTakesHalvesAwayFromZero) {
       {"0", 0.0, 0},
   };
   for (const Case& c : cases) EXPECT_EQ(Round(c.x), c.expected) << c.label;
+}
+
+TEST(CoreSong, RoundHoldsValuesBeyondIntAtItsEnds) {
+  EXPECT_EQ(Round(200 * 1e30), std::numeric_limits<int>::max());
+  EXPECT_EQ(Round(-1e30), std::numeric_limits<int>::min());
+  EXPECT_EQ(Round(std::nan("")), 0);
 }
 
 TEST(CoreSong, PitchTableHoldsTheStaffAndItsGaps) {
