@@ -13,6 +13,7 @@
 #include "app/keytable.h"
 #include "editor/editor.h"
 #include "platform/headless.h"
+#include "support/run_keys.h"
 #include "support/test_support.h"
 
 namespace qv::test {
@@ -88,9 +89,7 @@ class EditorRig {
 
   // Runs the main loop until every scripted key has been read.
   void Run() {
-    const auto table = KeyTable();
-    while (hh.keyboard.Pending() > 0)
-      MainLoopStep(ed, table.data(), static_cast<int>(table.size()));
+    test::RunPendingKeys(ed, hh.keyboard);
   }
   void Keys(std::string_view chars) {
     hh.keyboard.Type(chars);

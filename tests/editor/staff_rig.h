@@ -13,6 +13,7 @@
 #include "editor/editor.h"
 #include "platform/headless.h"
 #include "platform/keyboard.h"
+#include "support/run_keys.h"
 #include "support/test_support.h"
 
 namespace qv::test {
@@ -107,9 +108,7 @@ class StartedEditor {
 
   void Ext(int scanCode, int times = 1) {
     for (int k = 0; k < times; ++k) hh.keyboard.TypeExt(scanCode);
-    const auto table = KeyTable();
-    while (hh.keyboard.Pending() > 0)
-      MainLoopStep(ed, table.data(), static_cast<int>(table.size()));
+    test::RunPendingKeys(ed, hh.keyboard);
   }
 
   bool Ink(int x, int y) const { return hh.screen.GetPixel(x, y) == ed.config.Foreground; }

@@ -8,6 +8,7 @@
 #include "editor/editor.h"
 #include "platform/headless.h"
 #include "platform/keyboard.h"
+#include "support/run_keys.h"
 #include "support/test_support.h"
 
 namespace qv {
@@ -28,9 +29,7 @@ struct Started {
   }
   void Ext(int scanCode) {
     hh.keyboard.TypeExt(scanCode);
-    const auto table = KeyTable();
-    while (hh.keyboard.Pending() > 0)
-      MainLoopStep(ed, table.data(), static_cast<int>(table.size()));
+    test::RunPendingKeys(ed, hh.keyboard);
   }
 };
 

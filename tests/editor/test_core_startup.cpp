@@ -10,6 +10,7 @@
 #include "editor/editor.h"
 #include "platform/headless.h"
 #include "platform/keyboard.h"
+#include "support/run_keys.h"
 #include "support/test_support.h"
 
 namespace qv {
@@ -31,9 +32,7 @@ struct Started {
   }
   // Runs one loop pass per key until the script is used up.
   void Run() {
-    const auto table = KeyTable();
-    while (hh.keyboard.Pending() > 0)
-      MainLoopStep(ed, table.data(), static_cast<int>(table.size()));
+    test::RunPendingKeys(ed, hh.keyboard);
   }
   void Keys(std::string_view chars) {
     hh.keyboard.Type(chars);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/keytable.h"
+#include "support/run_keys.h"
 #include "export_rig.h"
 
 namespace qv::test {
@@ -34,9 +35,7 @@ class OutputCommandTest : public ::testing::Test {
     Run();
   }
   void Run() {
-    const auto table = KeyTable();
-    while (rig.hh.keyboard.Pending() > 0)
-      MainLoopStep(rig.ed, table.data(), static_cast<int>(table.size()));
+    test::RunPendingKeys(rig.ed, rig.hh.keyboard);
   }
   bool Beeped() const { return !rig.hh.speaker.Tones().empty(); }
 

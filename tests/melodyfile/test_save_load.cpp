@@ -14,6 +14,7 @@
 #include "melodyfile/commands.h"
 #include "platform/headless.h"
 #include "platform/keyboard.h"
+#include "support/run_keys.h"
 #include "support/test_support.h"
 
 namespace qv {
@@ -116,9 +117,7 @@ struct Rig {
   }
   // Runs the main loop over every key typed so far.
   void RunKeys() {
-    const auto table = KeyTable();
-    while (hh.keyboard.Pending() > 0)
-      MainLoopStep(ed, table.data(), static_cast<int>(table.size()));
+    test::RunPendingKeys(ed, hh.keyboard);
   }
   // Two entries: B4 eighth note at normal octave, whole rest (the 20-byte example file).
   void TwoEntrySong() {
