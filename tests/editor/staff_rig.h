@@ -57,6 +57,17 @@ inline std::vector<Entry> Quarters(int n) {
   return std::vector<Entry>(n, Note('3', 90));
 }
 
+// Whether the pixel, or any pixel of the box (corners included), is in Foreground.
+inline bool InkAt(const Editor& ed, int x, int y) {
+  return ed.host.screen.GetPixel(x, y) == ed.config.Foreground;
+}
+inline bool InkInBox(const Editor& ed, int x1, int y1, int x2, int y2) {
+  for (int y = y1; y <= y2; ++y)
+    for (int x = x1; x <= x2; ++x)
+      if (InkAt(ed, x, y)) return true;
+  return false;
+}
+
 // An editor that has not been started: empty screen in Background 0, Foreground 1.
 class BareStaff {
  public:
@@ -74,13 +85,8 @@ class BareStaff {
     ed.state.CursorStep = static_cast<std::int16_t>((y - 90) * 2 / 5);
   }
 
-  bool Ink(int x, int y) const { return hh.screen.GetPixel(x, y) == ed.config.Foreground; }
-  bool InkIn(int x1, int y1, int x2, int y2) const {
-    for (int y = y1; y <= y2; ++y)
-      for (int x = x1; x <= x2; ++x)
-        if (Ink(x, y)) return true;
-    return false;
-  }
+  bool Ink(int x, int y) const { return InkAt(ed, x, y); }
+  bool InkIn(int x1, int y1, int x2, int y2) const { return InkInBox(ed, x1, y1, x2, y2); }
 
   TempDir dir;
   HeadlessHost hh{dir.path()};
@@ -111,13 +117,8 @@ class StartedEditor {
     test::RunPendingKeys(ed, hh.keyboard);
   }
 
-  bool Ink(int x, int y) const { return hh.screen.GetPixel(x, y) == ed.config.Foreground; }
-  bool InkIn(int x1, int y1, int x2, int y2) const {
-    for (int y = y1; y <= y2; ++y)
-      for (int x = x1; x <= x2; ++x)
-        if (Ink(x, y)) return true;
-    return false;
-  }
+  bool Ink(int x, int y) const { return InkAt(ed, x, y); }
+  bool InkIn(int x1, int y1, int x2, int y2) const { return InkInBox(ed, x1, y1, x2, y2); }
 
   TempDir dir;
   HeadlessHost hh{dir.path()};
