@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "editor/editor.h"
+#include "editor/playorder.h"
 
 namespace qv {
 
@@ -36,27 +37,18 @@ void PlayEntry(Editor& ed, int i) {
 void PlaySong(Editor& ed) {
   const bool helpOn = ed.state.HelpOn;
   if (helpOn) HelpPlaying(ed);
-  const Song& song = ed.song;
-  // 0 stands for the start of the Song; -1 once the repeat has been taken.
-  int repeatStart = 0;
-  int i = 1;
-  while (i <= song.Count) {
+  Speaker& speaker = ed.host.speaker;
+  for (const PlayOrderEntry& e : PlayOrder(ed.song)) {
     if (EscPressed(ed)) {
       if (helpOn) ShowKeyLegend(ed);
       return;
     }
-    if (song.Dur[i] == 0) {  // RepeatBegin: the return point, itself never played here
-      repeatStart = i;
-      ++i;
-      if (i > song.Count) break;
-    }
-    if (song.Dur[i] == 1 && repeatStart != -1) {  // RepeatEnd with a repeat still open
-      i = repeatStart + 1;
-      repeatStart = -1;
-    }
-    PlayEntry(ed, i);
-    ++i;
+    speaker.Sound(e.freqHz);
+    speaker.Delay(e.durationMs);
+    speaker.NoSound();
   }
+  // The walk's step onto a final RepeatBegin plays nothing but still looks at the keyboard.
+  if (PlayOrderEndsOnRepeatBegin(ed.song)) EscPressed(ed);
   if (helpOn) ShowKeyLegend(ed);
 }
 

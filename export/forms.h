@@ -1,4 +1,4 @@
-// The writers of the ten output forms (header, entry writer, trailer), shared between the
+// The writers of the output forms (header, entry writer, trailer), shared between the
 // form files and the driver's form table in output.cpp.
 #pragma once
 
@@ -47,5 +47,12 @@ bool SpeakerHeader(Editor& ed, ExportState& st);
 void SpeakerEntry(Editor& ed, ExportState& st, int i);
 // The SPKR.SYS duration: Dur * 0.015 * TempoFactor, rounded.
 int SpeakerDuration(const Song& song, int i);
+
+// The sound forms: the header creates the file, the trailer writes the whole tune from
+// F4's play order; they have no entry writer.
+bool WavHeader(Editor& ed, ExportState& st);
+void WavTrailer(Editor& ed, ExportState& st);
+bool MidiHeader(Editor& ed, ExportState& st);
+void MidiTrailer(Editor& ed, ExportState& st);
 
 }  // namespace qv

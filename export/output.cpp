@@ -3,6 +3,7 @@
 #include "export/output.h"
 
 #include <array>
+#include <cctype>
 
 #include "export/forms.h"
 #include "platform/runtime_error.h"
@@ -12,7 +13,7 @@ namespace qv {
 namespace {
 
 // The one table of operations: each form's list text and writers, in chooser order.
-const std::array<OutputForm, OutputFormCount> FormTable = {{
+const std::array<OutputForm, AllFormCount> FormTable = {{
     {"Pascal 1", Pascal1Header, Pascal1Entry, Pascal1Trailer},
     {"Pascal 2", Pascal2Header, Pascal2Entry, Pascal2Trailer},
     {"C ", CToneHeader, CToneEntry, CToneTrailer},
@@ -23,6 +24,8 @@ const std::array<OutputForm, OutputFormCount> FormTable = {{
     {"SPKR.SYS", SpeakerHeader, SpeakerEntry, nullptr},
     {"ANSI", AnsiHeader, PlayStringEntry, AnsiTrailer},
     {"Standard", StandardHeader, PlayStringEntry, StandardTrailer},
+    {"WAV", WavHeader, nullptr, WavTrailer},
+    {"MIDI", MidiHeader, nullptr, MidiTrailer},
 }};
 
 constexpr const char* CannotOpen = "Cannot open the file!";
@@ -31,6 +34,18 @@ constexpr const char* CannotOpen = "Cannot open the file!";
 
 const OutputForm& OutputFormOf(int form) {
   return FormTable.at(form - 1);
+}
+
+int FindOutputForm(std::string_view name) {
+  auto folded = [](std::string_view text) {
+    std::string s(text.substr(0, text.find_last_not_of(' ') + 1));
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+  };
+  const std::string wanted = folded(name);
+  for (int form = 1; form <= AllFormCount; ++form)
+    if (!wanted.empty() && folded(FormTable[form - 1].ListText) == wanted) return form;
+  return 0;
 }
 
 int ExportedDuration(const Song& song, int i) {
@@ -88,9 +103,11 @@ void WriteOutput(Editor& ed, int form) {
   st.SavedName = ed.song.Name;
   const OutputForm& writers = OutputFormOf(form);
   if (writers.Header(ed, st)) {
-    for (int i : ExportWalk(ed.song)) {
-      if (st.Failed) break;
-      writers.Entry(ed, st, i);
+    if (writers.Entry != nullptr) {
+      for (int i : ExportWalk(ed.song)) {
+        if (st.Failed) break;
+        writers.Entry(ed, st, i);
+      }
     }
     if (!st.Failed && writers.Trailer != nullptr) writers.Trailer(ed, st);
     if (st.OutputFile.IsOpen() && st.OutputFile.Close() != 0) st.Failed = true;
@@ -107,6 +124,15 @@ void OutputCommand(Editor& ed) {
   const int form = ListChooser(ed, ed.ChoiceList, OutputFormCount);
   if (ed.ChosenName.empty() || form < 1 || form > OutputFormCount) return;
   WriteOutput(ed, form);
+}
+
+void SoundOutputCommand(Editor& ed) {
+  if (ed.state.HelpOn) HelpOutput(ed);
+  for (int k = 1; k <= SoundFormCount; ++k)
+    ed.ChoiceList[k] = FormTable[FirstSoundForm + k - 2].ListText;
+  const int k = ListChooser(ed, ed.ChoiceList, SoundFormCount);
+  if (ed.ChosenName.empty() || k < 1 || k > SoundFormCount) return;
+  WriteOutput(ed, FirstSoundForm + k - 1);
 }
 
 }  // namespace qv

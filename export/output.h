@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "editor/editor.h"
@@ -10,14 +11,19 @@
 
 namespace qv {
 
-void OutputCommand(Editor& ed);  // F7
+void OutputCommand(Editor& ed);       // F7
+void SoundOutputCommand(Editor& ed);  // Shift-F7
 
 // The entries the output walk yields, in order (indices into the Song, markers excluded).
 std::vector<int> ExportWalk(const Song& song);
 // Dur[i] * TempoFactor, rounded halves away from zero.
 int ExportedDuration(const Song& song, int i);
 
-constexpr int OutputFormCount = 10;
+constexpr int OutputFormCount = 10;  // the forms F7 offers: 1..10
+// The sound forms follow in the table: Shift-F7 offers them, WAV then MIDI.
+constexpr int FirstSoundForm = OutputFormCount + 1;
+constexpr int SoundFormCount = 2;
+constexpr int AllFormCount = OutputFormCount + SoundFormCount;
 
 // The working record of one output command; lives on the command's stack.
 struct ExportState {
@@ -37,12 +43,16 @@ struct ExportState {
 struct OutputForm {
   const char* ListText;
   bool (*Header)(Editor& ed, ExportState& st);
-  void (*Entry)(Editor& ed, ExportState& st, int i);
+  void (*Entry)(Editor& ed, ExportState& st, int i);  // nullptr: the form takes no walk
   void (*Trailer)(Editor& ed, ExportState& st);  // nullptr: the form has none
 };
 
-// The form table, 1..OutputFormCount in the order the chooser offers them.
+// The form table, 1..AllFormCount: F7's ten in the order its chooser offers them, then
+// the sound forms.
 const OutputForm& OutputFormOf(int form);
+// The number of the form whose list text is `name` (letter case and trailing blanks aside,
+// so "c" finds "C "), or 0.
+int FindOutputForm(std::string_view name);
 
 // Steps after the choice of form: enter OUTPUT, write the Song in the form, leave OUTPUT.
 void WriteOutput(Editor& ed, int form);

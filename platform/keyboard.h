@@ -13,6 +13,7 @@ constexpr int Up = 72, Down = 80, Left = 75, Right = 77, Home = 71, End = 79, Pg
 constexpr int CtrlPgUp = 132, CtrlPgDn = 118;
 constexpr int Alt1 = 120, Alt2 = 121, Alt3 = 122, Alt4 = 123, Alt5 = 124;
 constexpr int AltX = 45;
+constexpr int ShiftF7 = 90;
 }  // namespace scan
 
 namespace key {

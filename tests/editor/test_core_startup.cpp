@@ -301,6 +301,8 @@ TEST(CoreStartUp, KeyTableBindsEachKeyOnce) {
         scan::CtrlPgDn, scan::Ins,   scan::F1,   scan::F2,   scan::F3,   scan::F4,   scan::F5,
         scan::F7,       scan::F8,    scan::F9,   scan::F10,  scan::AltX})
     bound.push_back({0, ext});
+  // Keys added beside the key list.
+  for (int ext : {scan::ShiftF7}) bound.push_back({0, ext});
   const auto table = KeyTable();
   auto rows = [&](int key, int ext) {
     int n = 0;

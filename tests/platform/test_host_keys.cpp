@@ -46,6 +46,7 @@ TEST(KeyTable, KeysGiveTheirDosCodes) {
       {"Return", 0, Chr(key::Enter)},  {"Keypad Enter", 0, Chr(key::Enter)},
       {"Escape", 0, Chr(key::Esc)},    {"Backspace", 0, Chr(key::Backspace)},
       {"Up", S, Ext(72)},              {"F1", S, Ext(84)},
+      {"F7", S, Ext(scan::ShiftF7)},
       // Keys that type: their character comes from the layout as text.
       {"1", 0, Text()},                {"1", S, Text()},
       {"X", 0, Text()},                {"X", S, Text()},

@@ -1,0 +1,24 @@
+// The command-line ways to the sound forms and the MIDI import, without a window:
+//   qv --import FILE.mid [--track N] [--name NAME] [--force] [--list]
+//   qv --export wav|midi FILE.TUN...
+// Each takes the arguments after its option, works in the editor's folder (QVCONFIG.PAR,
+// LIB, OUTPUT), writes its messages on the editor's console and returns the exit code.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "editor/editor.h"
+
+namespace qv {
+
+constexpr int ExitUsage = 2;  // the command line itself was wrong
+
+int RunImport(Editor& ed, const std::vector<std::string>& args);
+int RunSoundExport(Editor& ed, const std::vector<std::string>& args);
+
+// The Song's name for a tune imported from `fileName`: the letters, digits, '-' and '_' of
+// its name without folder and extension, at most 12; empty when none is left.
+std::string ImportedName(const std::string& fileName);
+
+}  // namespace qv

@@ -1,0 +1,125 @@
+// Reads a MIDI file with libsmf: per track its name, its pitched notes (note-on to the
+// matching note-off, first in first out per channel and key), its end and its tempo.
+#include "import/midi_read.h"
+
+#include <glib.h>
+#include <smf.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+
+namespace qv {
+
+namespace {
+
+constexpr int PercussionChannel = 9;  // General MIDI channel 10: drums, no pitches
+constexpr int TrackNameMeta = 0x03;
+
+struct SmfDeleter {
+  void operator()(smf_t* smf) const { smf_delete(smf); }
+};
+
+// libsmf reports a broken file through GLib's log; the reason is kept for our own message
+// instead of appearing on the terminal.
+class LibraryMessages {
+ public:
+  LibraryMessages() {
+    id_ = g_log_set_handler("libsmf", static_cast<GLogLevelFlags>(G_LOG_LEVEL_MASK), Keep, this);
+  }
+  ~LibraryMessages() { g_log_remove_handler("libsmf", id_); }
+  LibraryMessages(const LibraryMessages&) = delete;
+  LibraryMessages& operator=(const LibraryMessages&) = delete;
+  const std::string& First() const { return first_; }
+
+ private:
+  static void Keep(const gchar*, GLogLevelFlags, const gchar* message, gpointer self) {
+    auto* me = static_cast<LibraryMessages*>(self);
+    if (me->first_.empty() && message != nullptr) me->first_ = message;
+  }
+  guint id_ = 0;
+  std::string first_;
+};
+
+std::string TextOf(const smf_event_t* event) {
+  char* text = smf_event_extract_text(event);
+  if (text == nullptr) return {};
+  std::string s(text);
+  std::free(text);
+  return s;
+}
+
+struct OpenNote {
+  int channel, key;
+  double startMs;
+};
+
+MidiTrackNotes ReadTrack(smf_t* smf, smf_track_t* track) {
+  MidiTrackNotes out;
+  out.number = track->track_number;
+  std::vector<OpenNote> open;
+  double lastMs = 0;
+  int firstNotePulses = -1;
+  auto close = [&](int channel, int key, double ms) {
+    auto it = std::find_if(open.begin(), open.end(),
+                           [&](const OpenNote& n) { return n.channel == channel && n.key == key; });
+    if (it == open.end()) return;
+    if (ms > it->startMs) out.notes.push_back({key, it->startMs, ms});
+    open.erase(it);
+  };
+  for (int k = 1; k <= track->number_of_events; ++k) {
+    smf_event_t* event = smf_track_get_event_by_number(track, k);
+    if (event == nullptr || event->midi_buffer_length < 1) continue;
+    const double ms = event->time_seconds * 1000.0;
+    lastMs = std::max(lastMs, ms);
+    const unsigned char* b = event->midi_buffer;
+    if (smf_event_is_metadata(event)) {
+      if (event->midi_buffer_length >= 2 && b[1] == TrackNameMeta && out.name.empty())
+        out.name = TextOf(event);
+      continue;
+    }
+    if (event->midi_buffer_length < 3) continue;
+    const int kind = b[0] & 0xF0, channel = b[0] & 0x0F, key = b[1] & 0x7F, velocity = b[2];
+    if (channel == PercussionChannel) continue;
+    if (kind == 0x90 && velocity > 0) {
+      open.push_back({channel, key, ms});
+      if (firstNotePulses < 0) firstNotePulses = event->time_pulses;
+    } else if (kind == 0x80 || kind == 0x90) {
+      close(channel, key, ms);
+    }
+  }
+  // Notes still held when the track ends last to its end.
+  while (!open.empty()) close(open.front().channel, open.front().key, lastMs);
+  std::stable_sort(out.notes.begin(), out.notes.end(),
+                   [](const TimedNote& a, const TimedNote& b) { return a.startMs < b.startMs; });
+  out.endMs = lastMs;
+  const smf_tempo_t* tempo = smf_get_tempo_by_pulses(smf, std::max(firstNotePulses, 0));
+  if (tempo != nullptr && tempo->microseconds_per_quarter_note > 0)
+    out.quarterMs = tempo->microseconds_per_quarter_note / 1000.0;
+  return out;
+}
+
+}  // namespace
+
+bool ReadMidiTracks(const std::string& bytes, std::vector<MidiTrackNotes>& tracks,
+                    std::string& error) {
+  tracks.clear();
+  std::unique_ptr<smf_t, SmfDeleter> smf;
+  {
+    LibraryMessages messages;
+    if (!bytes.empty())
+      smf.reset(smf_load_from_memory(bytes.data(), static_cast<int>(bytes.size())));
+    if (!smf) {
+      error = messages.First().empty() ? "not a MIDI file"
+                                       : "not a MIDI file (" + messages.First() + ")";
+      return false;
+    }
+  }
+  for (int n = 1; n <= smf->number_of_tracks; ++n) {
+    smf_track_t* track = smf_get_track_by_number(smf.get(), n);
+    if (track != nullptr) tracks.push_back(ReadTrack(smf.get(), track));
+  }
+  return true;
+}
+
+}  // namespace qv
