@@ -96,7 +96,7 @@ inline MidiContents ReadMidi(const std::filesystem::path& path) {
 class MidiBuilder {
  public:
   MidiBuilder(int format, int ppqn) : smf_(smf_new()) {
-    (void)smf_set_ppqn(smf_, ppqn);
+    EXPECT_EQ(smf_set_ppqn(smf_, ppqn), 0);
     format_ = format;
   }
   ~MidiBuilder() { smf_delete(smf_); }
@@ -147,9 +147,9 @@ class MidiBuilder {
     for (int t = 1; t <= smf_->number_of_tracks; ++t) {
       smf_track_t* track = smf_get_track_by_number(smf_, t);
       smf_event_t* last = smf_track_get_last_event(track);
-      (void)smf_track_add_eot_pulses(track, last != nullptr ? last->time_pulses : 0);
+      EXPECT_EQ(smf_track_add_eot_pulses(track, last != nullptr ? last->time_pulses : 0), 0);
     }
-    (void)smf_set_format(smf_, format_);
+    EXPECT_EQ(smf_set_format(smf_, format_), 0);
     ASSERT_EQ(smf_save(smf_, path.c_str()), 0) << path;
   }
 
