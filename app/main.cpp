@@ -2,16 +2,21 @@
 // one Editor, starts it up and runs the key loop until Alt-X.
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <system_error>
+#include <vector>
 
 #include "app/keytable.h"
+#include "app/sound_commands.h"
 #include "editor/editor.h"
 #include "platform/runtime_error.h"
 #include "platform/sdl_host.h"
 #include "platform/std_console.h"
 
-int main() {
+int main(int argc, char** argv) {
   using namespace qv;
+  if (argc > 1 && std::string(argv[1]) == "--import")
+    return RunImportHere(std::vector<std::string>(argv + 2, argv + argc));
   std::error_code ec;
   std::filesystem::path here = std::filesystem::current_path(ec);
   if (ec) here = ".";

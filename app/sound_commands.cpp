@@ -1,5 +1,5 @@
-// qv --import and qv --export wav|midi: option parsing, the configuration, and the files;
-// the import itself is import/'s, the forms are export/'s, the melody file melodyfile/'s.
+// qv --import: its options, the configuration and the files; the import itself is
+// import/'s, the melody file melodyfile/'s.
 #include "app/sound_commands.h"
 
 #include <algorithm>
@@ -7,11 +7,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <optional>
 
-#include "export/output.h"
 #include "import/midi_import.h"
 #include "melodyfile/songfile.h"
+#include "platform/headless.h"
+#include "platform/std_console.h"
 
 namespace qv {
 
@@ -157,8 +159,21 @@ int RunImport(Editor& ed, const std::vector<std::string>& args) {
   return 0;
 }
 
-int RunSoundExport(Editor&, const std::vector<std::string>&) {
-  return ExitUsage;
+int RunImportHere(const std::vector<std::string>& args) {
+  std::error_code ec;
+  std::filesystem::path here = std::filesystem::current_path(ec);
+  if (ec) here = ".";
+  // The import needs no screen, sound or keys: the headless pieces stand in for them.
+  Screen screen;
+  HeadlessDisplay display;
+  VirtualClock clock;
+  RecordingSpeaker speaker(clock);
+  ScriptedKeyboard keyboard(clock);
+  StdConsole console;
+  DosFiles files(here);
+  Host host{screen, display, speaker, keyboard, console, files};
+  auto ed = std::make_unique<Editor>(host);  // the Song is large; keep it off the stack
+  return RunImport(*ed, args);
 }
 
 }  // namespace qv

@@ -1,8 +1,7 @@
-// The command-line ways to the sound forms and the MIDI import, without a window:
+// The MIDI import from the command line, without a window:
 //   qv --import FILE.mid [--track N] [--name NAME] [--force] [--list]
-//   qv --export wav|midi FILE.TUN...
-// Each takes the arguments after its option, works in the editor's folder (QVCONFIG.PAR,
-// LIB, OUTPUT), writes its messages on the editor's console and returns the exit code.
+// It takes the arguments after its option, works in the editor's folder (QVCONFIG.PAR,
+// LIB), writes its messages on the editor's console and returns the exit code.
 #pragma once
 
 #include <string>
@@ -15,7 +14,8 @@ namespace qv {
 constexpr int ExitUsage = 2;  // the command line itself was wrong
 
 int RunImport(Editor& ed, const std::vector<std::string>& args);
-int RunSoundExport(Editor& ed, const std::vector<std::string>& args);
+// RunImport in the current folder, with the terminal as its console.
+int RunImportHere(const std::vector<std::string>& args);
 
 // The Song's name for a tune imported from `fileName`: the letters, digits, '-' and '_' of
 // its name without folder and extension, at most 12; empty when none is left.
