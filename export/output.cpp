@@ -110,7 +110,9 @@ void WriteOutput(Editor& ed, int form) {
       }
     }
     if (!st.Failed && writers.Trailer != nullptr) writers.Trailer(ed, st);
-    if (st.OutputFile.IsOpen() && st.OutputFile.Close() != 0) st.Failed = true;
+    // A form that failed with its file still open leaves it unclosed: the writer then drops
+    // the new file and an earlier one of that name stays as it was.
+    if (st.OutputFile.IsOpen() && !st.Failed && st.OutputFile.Close() != 0) st.Failed = true;
   }
   ed.song.Name = st.SavedName;  // the Data File form borrows Name for the data file's name
   if (st.Failed) ShowMessage(ed, CannotOpen);
