@@ -45,7 +45,8 @@ struct Entry {
 };
 
 struct Quantised {
-  std::vector<Entry> entries;
+  std::vector<Entry> entries;  // the first MaxNotes
+  long long cut = 0;           // entries beyond them, counted only
   double totalErrorMs = 0;
   int approximated = 0;
   double largestErrorMs = 0;
@@ -105,18 +106,31 @@ class Quantiser {
   // half the shortest rest is left out.
   void Rests(double untilMs) {
     double rest = untilMs - writtenMs_;
-    const int shortest = rests_.back().playedMs;
     bool any = false;
-    while (rest * 2 >= shortest) {
-      auto fit = std::find_if(rests_.begin(), rests_.end(),
-                              [&](const Value& v) { return v.playedMs <= rest; });
-      const Value& v = fit != rests_.end() ? *fit : rests_.back();
-      out_.entries.push_back({NoteRecord{RestStep, RestY, v.kind, 10}, v.dur});
-      writtenMs_ += v.playedMs;
-      rest -= v.playedMs;
+    // Largest first: as many of each value as fit (counted at once, so a long silence in a
+    // file costs no time), then one shortest rest for a remainder of at least half of it.
+    for (const Value& v : rests_) {
+      const long long n = rest >= v.playedMs ? static_cast<long long>(rest / v.playedMs) : 0;
+      if (n == 0) continue;
+      Push({NoteRecord{RestStep, RestY, v.kind, 10}, v.dur}, n);
+      writtenMs_ += static_cast<double>(n) * v.playedMs;
+      rest -= static_cast<double>(n) * v.playedMs;
+      any = true;
+    }
+    const Value& shortest = rests_.back();
+    if (rest * 2 >= shortest.playedMs) {
+      Push({NoteRecord{RestStep, RestY, shortest.kind, 10}, shortest.dur}, 1);
+      writtenMs_ += shortest.playedMs;
       any = true;
     }
     if (any || untilMs - writtenMs_ > 0.5) Count(untilMs);
+  }
+
+  void Push(const Entry& entry, long long n) {
+    const long long room = MaxNotes - static_cast<long long>(out_.entries.size());
+    const long long kept = std::clamp(n, 0LL, std::max(room, 0LL));
+    out_.entries.insert(out_.entries.end(), static_cast<std::size_t>(kept), entry);
+    out_.cut += n - kept;
   }
 
   void Note(const TimedNote& n) {
@@ -124,7 +138,7 @@ class Quantiser {
     const Value* best = &notes_.front();
     for (const Value& v : notes_)
       if (std::abs(v.playedMs - target) < std::abs(best->playedMs - target)) best = &v;
-    out_.entries.push_back({NoteRecordOf(StaffPitchOfKey(n.key), best->kind), best->dur});
+    Push({NoteRecordOf(StaffPitchOfKey(n.key), best->kind), best->dur}, 1);
     writtenMs_ += best->playedMs;
     Count(n.endMs);
   }
@@ -285,10 +299,6 @@ MidiImport ImportMidi(const std::string& bytes, const ImportSettings& settings) 
   song.Name = settings.name;
   song.TempoFactor = best->factor;
   for (const Entry& e : bestFit.entries) {
-    if (song.Count == MaxNotes) {
-      ++report.entriesCut;
-      continue;
-    }
     const int i = ++song.Count;
     song.Notes[i] = e.record;
     song.Dur[i] = static_cast<std::int16_t>(e.dur);
@@ -297,6 +307,7 @@ MidiImport ImportMidi(const std::string& bytes, const ImportSettings& settings) 
     song.Freq[i] = static_cast<std::int16_t>(hz > 0 ? Round(hz * (e.record.OctaveCode / 10.0)) : 0);
     if (e.record.Step != RestStep) ++report.notesKept;
   }
+  report.entriesCut = bestFit.cut;
   for (const TimedNote& n : voice) {
     const int moved = StaffPitchOfKey(n.key).movedSemitones;
     if (moved == 0) continue;
@@ -324,7 +335,7 @@ std::string ImportReportText(const ImportReport& r) {
   s << "  tempo: ";
   if (!r.tempoName.empty())
     s << r.tempoName.substr(0, r.tempoName.find_last_not_of(' ') + 1) << " ";
-  s << "(" << r.tempoFactor << ")\n";
+  s << "(factor " << r.tempoFactor << ")\n";
   return s.str();
 }
 

@@ -221,9 +221,25 @@ TEST(MidiImport, ReportTellsWhatWasApproximated) {
   for (const char* line :
        {"Wrote LIB/long.TUN from long.mid:", "notes kept: 800", "entries cut (more than 800): 20",
         "durations approximated: 2 (largest error 10 ms)",
-        "pitches moved by octaves: 1 (largest error 12 semitones)", "tempo: Moderato (1)"})
+        "pitches moved by octaves: 1 (largest error 12 semitones)", "tempo: Moderato (factor 1)"})
     EXPECT_NE(report.find(line), std::string::npos) << "missing \"" << line << "\" in\n" << report;
   EXPECT_EQ(rig.Tun("long").size(), 800u);
+}
+
+// A silence of years between two notes is counted, not written out rest by rest.
+TEST(MidiImport, VeryLongSilenceIsCutQuickly) {
+  ImportRig rig;
+  MidiBuilder midi(0, 1);
+  const int t = midi.AddTrack();
+  midi.Tempo(t, 0, 0xFFFFFF);
+  midi.Note(t, C4, 0, 1);
+  midi.Note(t, D4, 200000000, 1);
+  midi.Save(rig.Path("far.mid"));
+  ASSERT_EQ(rig.Import({"far.mid"}), 0) << rig.Console();
+  EXPECT_EQ(rig.Tun("far").size(), 800u);
+  EXPECT_EQ(rig.Tun("far").front(), N(12, 'x'));
+  EXPECT_EQ(rig.Console().find("entries cut (more than 800): 0"), std::string::npos)
+      << rig.Console();
 }
 
 TEST(MidiImport, RefusalsWriteNothing) {
