@@ -15,6 +15,7 @@ namespace {
 
 constexpr int PercussionChannel = 9;  // General MIDI channel 10: drums, no pitches
 constexpr int TrackNameMeta = 0x03;
+constexpr std::size_t MinimalFileBytes = 14;  // the header chunk: "MThd", length, 6 bytes
 
 struct SmfDeleter {
   void operator()(smf_t* smf) const { smf_delete(smf); }
@@ -104,6 +105,12 @@ MidiTrackNotes ReadTrack(smf_t* smf, smf_track_t* track) {
 bool ReadMidiTracks(const std::string& bytes, std::vector<MidiTrackNotes>& tracks,
                     std::string& error) {
   tracks.clear();
+  // Bytes that do not even begin as a MIDI file are refused here: libsmf's own refusal
+  // leaves memory behind, and its reason says no more than this.
+  if (bytes.size() < MinimalFileBytes || bytes.compare(0, 4, "MThd") != 0) {
+    error = "not a MIDI file";
+    return false;
+  }
   std::unique_ptr<smf_t, SmfDeleter> smf;
   {
     LibraryMessages messages;
