@@ -2,6 +2,9 @@
 // reads. Keys without a row do nothing.
 #include "app/keytable.h"
 
+#include "editor/pitchletter.h"
+#include "editor/playfrom.h"
+#include "editor/undo.h"
 #include "export/output.h"
 #include "melodyfile/commands.h"
 #include "platform/keyboard.h"
@@ -54,6 +57,17 @@ constexpr KeyBinding Bindings[] = {
     {0, scan::F9, NewMelody},
     {0, scan::F10, PlayPage},
     {0, scan::AltX, QuitCommand},
+    // Added keys, on keys that did nothing before.
+    {key::CtrlZ, 0, UndoCommand},
+    {key::CtrlY, 0, RedoCommand},
+    {0, scan::AltA, PitchByLetter},
+    {0, scan::AltB, PitchByLetter},
+    {0, scan::AltC, PitchByLetter},
+    {0, scan::AltD, PitchByLetter},
+    {0, scan::AltE, PitchByLetter},
+    {0, scan::AltF, PitchByLetter},
+    {0, scan::AltG, PitchByLetter},
+    {0, scan::ShiftF4, PlayFromCursor},
 };
 
 }  // namespace

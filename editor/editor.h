@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "editor/song.h"
+#include "editor/undo.h"
 #include "platform/host.h"
 
 namespace qv {
@@ -65,6 +66,7 @@ class Editor {
   Config config;
   std::array<std::string, MaxChoices + 1> ChoiceList{};  // 1..100
   std::string ChosenName;
+  UndoHistory history;  // undo.cpp
 };
 
 // --- startup.cpp (start-up, F9, quit) and statusline.cpp (status and message lines) ---
@@ -149,6 +151,9 @@ void PlaySong(Editor& ed);       // F4
 void PlayBackwards(Editor& ed);  // F8
 void PlayPage(Editor& ed);       // F10
 void PlayEntry(Editor& ed, int i);
+// Between entries the keyboard is looked at once: true for a waiting Esc, which ends the
+// playback; any other character is used up so that it does not turn into a command later.
+bool EscPressed(Editor& ed);
 void PreviewNote(Editor& ed);  // called by DrawGlyph while PreviewSound is set
 void ErrorBeep(Editor& ed);
 

@@ -35,7 +35,7 @@ KeyCommand FindCommand(const EditorState& st, const KeyBinding* table, int table
 void MainLoopStep(Editor& ed, const KeyBinding* table, int tableSize) {
   TakeSnapshot(ed.state);
   ReadOneKey(ed);
-  if (KeyCommand command = FindCommand(ed.state, table, tableSize)) command(ed);
+  if (KeyCommand command = FindCommand(ed.state, table, tableSize)) RunKeepingHistory(ed, command);
   CursorDisplay(ed);
 }
 

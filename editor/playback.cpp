@@ -10,14 +10,6 @@ namespace qv {
 
 namespace {
 
-// Between entries the keyboard is looked at once: a waiting Esc ends the playback, any
-// other character is used up so that it does not turn into a command afterwards.
-bool EscPressed(Editor& ed) {
-  Keyboard& keyboard = ed.host.keyboard;
-  if (!keyboard.KeyPressed()) return false;
-  return keyboard.ReadKey() == key::Esc;
-}
-
 // The ErrorBeep alternates its two pitches this many times, each held WarbleStepMs. Eight
 // rounds of 5 ms + 5 ms make an 80 ms warble: the 2000 bare frequency changes of the old
 // speaker took some tens of milliseconds, and 80 ms still ends before the next key of a
@@ -26,6 +18,12 @@ constexpr int WarbleRounds = 8;
 constexpr int WarbleStepMs = 5;
 
 }  // namespace
+
+bool EscPressed(Editor& ed) {
+  Keyboard& keyboard = ed.host.keyboard;
+  if (!keyboard.KeyPressed()) return false;
+  return keyboard.ReadKey() == key::Esc;
+}
 
 void PlayEntry(Editor& ed, int i) {
   Speaker& speaker = ed.host.speaker;

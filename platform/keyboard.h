@@ -14,10 +14,13 @@ constexpr int CtrlPgUp = 132, CtrlPgDn = 118;
 constexpr int Alt1 = 120, Alt2 = 121, Alt3 = 122, Alt4 = 123, Alt5 = 124;
 constexpr int AltX = 45;
 constexpr int ShiftF7 = 90;
+constexpr int AltA = 30, AltB = 48, AltC = 46, AltD = 32, AltE = 18, AltF = 33, AltG = 34;
+constexpr int ShiftF4 = 87;
 }  // namespace scan
 
 namespace key {
 constexpr int Backspace = 8, Enter = 13, Esc = 27;
+constexpr int CtrlY = 25, CtrlZ = 26;
 }
 
 class Keyboard {

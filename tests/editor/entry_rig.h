@@ -19,7 +19,7 @@
 namespace qv::test {
 
 // Forwards to the recording speaker and, at every tone that is not silence, notes the
-// column pointer's x and a copy of the help panel.
+// column pointer's x, a copy of the help panel and the page shown.
 class WatchingSpeaker : public Speaker {
  public:
   WatchingSpeaker(Speaker& inner, const Screen& screen) : inner_(inner), screen_(screen) {}
@@ -28,6 +28,7 @@ class WatchingSpeaker : public Speaker {
     if (freqHz != 0) {
       pointerXs.push_back(ColumnPointerX());
       panels.push_back(Panel());
+      pages.push_back(state ? state->Page : 0);
     }
     inner_.Sound(freqHz);
   }
@@ -57,6 +58,8 @@ class WatchingSpeaker : public Speaker {
 
   std::vector<int> pointerXs;
   std::vector<std::vector<int>> panels;
+  std::vector<int> pages;
+  const EditorState* state = nullptr;  // the editor whose page is noted
 
  private:
   Speaker& inner_;
@@ -81,10 +84,12 @@ class EditorRig {
   EditorRig() {
     std::filesystem::copy_file(std::filesystem::path(QV_SOURCE_DIR) / "STANDARD.PAR",
                                dir.path() / "QVCONFIG.PAR");
+    watch.state = &ed.state;
     started = StartUp(ed) == 0;
     hh.speaker.Clear();
     watch.pointerXs.clear();
     watch.panels.clear();
+    watch.pages.clear();
   }
 
   // Runs the main loop until every scripted key has been read.

@@ -301,8 +301,14 @@ TEST(CoreStartUp, KeyTableBindsEachKeyOnce) {
         scan::CtrlPgDn, scan::Ins,   scan::F1,   scan::F2,   scan::F3,   scan::F4,   scan::F5,
         scan::F7,       scan::F8,    scan::F9,   scan::F10,  scan::AltX})
     bound.push_back({0, ext});
-  // Keys added beside the key list.
+  // Keys added beside the key list: the sound forms; undo, redo, pitch by letter, play
+  // from the cursor.
   for (int ext : {scan::ShiftF7}) bound.push_back({0, ext});
+  bound.push_back({key::CtrlZ, 0});
+  bound.push_back({key::CtrlY, 0});
+  for (int ext : {scan::AltA, scan::AltB, scan::AltC, scan::AltD, scan::AltE, scan::AltF,
+                  scan::AltG, scan::ShiftF4})
+    bound.push_back({0, ext});
   const auto table = KeyTable();
   auto rows = [&](int key, int ext) {
     int n = 0;
@@ -313,7 +319,7 @@ TEST(CoreStartUp, KeyTableBindsEachKeyOnce) {
     EXPECT_EQ(rows(k.key, k.ext), 1) << "key " << k.key << " ext " << k.ext;
   EXPECT_EQ(table.size(), bound.size());
   EXPECT_EQ(rows(0, scan::F6), 0);
-  EXPECT_EQ(rows('a', 0), 0);
+  for (char letter : std::string("aAzZyY")) EXPECT_EQ(rows(letter, 0), 0) << letter;
 }
 
 }  // namespace

@@ -47,6 +47,12 @@ TEST(KeyTable, KeysGiveTheirDosCodes) {
       {"Escape", 0, Chr(key::Esc)},    {"Backspace", 0, Chr(key::Backspace)},
       {"Up", S, Ext(72)},              {"F1", S, Ext(84)},
       {"F7", S, Ext(scan::ShiftF7)},
+      // Undo and redo, pitch by letter, play from the cursor.
+      {"Z", C, Chr(26)},               {"Y", C, Chr(25)},
+      {"A", A, Ext(30)},               {"B", A, Ext(48)},
+      {"C", A, Ext(46)},               {"D", A, Ext(32)},
+      {"E", A, Ext(18)},               {"F", A, Ext(33)},
+      {"G", A, Ext(34)},               {"F4", S, Ext(87)},
       // Keys that type: their character comes from the layout as text.
       {"1", 0, Text()},                {"1", S, Text()},
       {"X", 0, Text()},                {"X", S, Text()},
