@@ -1,13 +1,13 @@
 // qv: wires the desktop host, the terminal console and the files of the current folder to
-// one Editor, starts it up and runs the key loop until Alt-X.
+// one Editor, starts it up and runs the key loop until Alt-X. Options run without a window.
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <system_error>
 #include <vector>
 
+#include "app/command_line.h"
 #include "app/keytable.h"
-#include "app/sound_commands.h"
 #include "editor/editor.h"
 #include "platform/runtime_error.h"
 #include "platform/sdl_host.h"
@@ -15,8 +15,10 @@
 
 int main(int argc, char** argv) {
   using namespace qv;
-  if (argc > 1 && std::string(argv[1]) == "--import")
-    return RunImportHere(std::vector<std::string>(argv + 2, argv + argc));
+  if (argc > 1) {
+    const int code = RunCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    if (code != StartWindow) return code;
+  }
   std::error_code ec;
   std::filesystem::path here = std::filesystem::current_path(ec);
   if (ec) here = ".";

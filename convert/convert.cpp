@@ -73,8 +73,9 @@ bool CopyRecords(DosFiles& files, Console& console, const std::string& source,
 }
 
 // One conversion of name + ".QV", name taken as it stands. `source` names the file to read
-// when a directory search has already found it under its own spelling.
-void ConvertBaseName(DosFiles& files, Console& console, const std::string& name,
+// when a directory search has already found it under its own spelling. False when the file
+// could not be converted; a kept target ("N") is no failure.
+bool ConvertBaseName(DosFiles& files, Console& console, const std::string& name,
                      const std::string& source) {
   console.Write(name + ".QV --> " + name + ".TUN . . .");
   if (files.Lookup(name + ".TUN")) {
@@ -83,38 +84,45 @@ void ConvertBaseName(DosFiles& files, Console& console, const std::string& name,
     // With no answer to be had (end of input) the file is kept, as for "N".
     if (key == 'N' || key == 'n' || key < 0) {
       console.WriteLine("");
-      return;
+      return true;
     }
   }
-  if (CopyRecords(files, console, source, name + ".TUN"))
+  if (CopyRecords(files, console, source, name + ".TUN")) {
     console.WriteLine("Done!");
-  else
-    console.WriteLine(std::string("*** ERROR ***") + Bell);
+    return true;
+  }
+  console.WriteLine(std::string("*** ERROR ***") + Bell);
+  return false;
 }
 
 }  // namespace
 
-void ConvertFile(DosFiles& files, Console& console, std::string name) {
+bool ConvertFile(DosFiles& files, Console& console, std::string name) {
   if (auto dot = name.find('.'); dot != std::string::npos) name.erase(dot);
-  ConvertBaseName(files, console, name, name + ".QV");
+  return ConvertBaseName(files, console, name, name + ".QV");
 }
 
 int RunQv2Tun(DosFiles& files, Console& console, const std::vector<std::string>& args) {
-  if (args.size() != 1) {
+  if (args.empty()) {
     for (const char* line : UsageLines) console.WriteLine(line);
     return 0;
   }
-  if (args[0] == "*") {
-    // Gathered before converting, so the new .TUN files never join the search. Each entry
-    // loses only the ".QV" it matched with: cutting "a.b.qv" at its first dot would
-    // convert "a.QV" instead (DOS names held one dot, so it made no difference there).
-    for (const SearchRec& entry : files.FindAll("*.QV", attr::AnyFile))
-      ConvertBaseName(files, console, entry.Name.substr(0, entry.Name.rfind('.')), entry.Name);
-  } else {
-    ConvertFile(files, console, args[0]);
+  // Each argument in turn, so that the shell's own "*.QV" expansion works as well as "*".
+  bool allConverted = true;
+  for (const std::string& arg : args) {
+    if (arg == "*") {
+      // Gathered before converting, so the new .TUN files never join the search. Each entry
+      // loses only the ".QV" it matched with: cutting "a.b.qv" at its first dot would
+      // convert "a.QV" instead (DOS names held one dot, so it made no difference there).
+      for (const SearchRec& entry : files.FindAll("*.QV", attr::AnyFile))
+        allConverted &= ConvertBaseName(files, console, entry.Name.substr(0, entry.Name.rfind('.')),
+                                        entry.Name);
+    } else {
+      allConverted &= ConvertFile(files, console, arg);
+    }
   }
   console.WriteLine("That's all, folks!");
-  return 0;
+  return allConverted ? 0 : 1;
 }
 
 }  // namespace qv

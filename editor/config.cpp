@@ -9,7 +9,6 @@ namespace qv {
 
 namespace {
 
-constexpr const char* ConfigFileName = "QVCONFIG.PAR";
 constexpr int TempoNameLength = 10;
 
 void ReportMissing(Console& console) {
@@ -26,10 +25,10 @@ void ReportMalformed(Console& console) {
 
 }  // namespace
 
-bool ReadConfig(Editor& ed) {
+bool ReadConfig(Editor& ed, std::string_view fileName) {
   Config& config = ed.config;
   TextReader in;
-  if (in.Open(ed.host.files, ConfigFileName) != 0) {
+  if (in.Open(ed.host.files, fileName) != 0) {
     ReportMissing(ed.host.console);
     return false;
   }

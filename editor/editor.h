@@ -84,8 +84,8 @@ void ShowMessage(Editor& ed, std::string_view text);  // text at (10,170), Error
 
 // --- config.cpp ---------------------------------------------------------------------
 // Reads QVCONFIG.PAR into ed.config and HelpOn; on a fault writes its console lines and
-// returns false (the caller then calls FatalStop).
-bool ReadConfig(Editor& ed);
+// returns false (the caller then calls FatalStop). qv --config names another file.
+bool ReadConfig(Editor& ed, std::string_view fileName = "QVCONFIG.PAR");
 
 // --- mainloop.cpp -------------------------------------------------------------------
 // One command per key. The key table lives with the qv program; the loop calls it.

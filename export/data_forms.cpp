@@ -47,6 +47,14 @@ bool OpenDataFile(Editor& ed, ExportState& st) {
   return true;
 }
 
+// The data file named beforehand (qv --export): nothing is asked.
+bool OpenNamedDataFile(Editor& ed, ExportState& st) {
+  ed.song.Name = st.DataName;
+  if (!OpenDataFile(ed, st)) return false;
+  st.OutputFile.Write(st.SavedName);
+  return true;
+}
+
 }  // namespace
 
 std::string SpeakerFileExtension(int part) {
@@ -63,6 +71,7 @@ int SpeakerDuration(const Song& song, int i) {
 // --- Data File ---------------------------------------------------------------------------
 
 bool DataFileHeader(Editor& ed, ExportState& st) {
+  if (!st.DataName.empty()) return OpenNamedDataFile(ed, st);
   ed.ChoiceList[1] = "New File!";
   std::vector<std::string> baseNames;
   for (const SearchRec& match : ed.host.files.FindAll("*.DAT", attr::AnyFile)) {

@@ -88,21 +88,23 @@ bool CreateOutputFile(Editor& ed, ExportState& st, const std::string& fileName) 
   return true;
 }
 
-void WriteOutput(Editor& ed, int form) {
+namespace {
+
+// Enters `folder` (made when missing), writes the Song in the state's form, comes back.
+bool WriteInFolder(Editor& ed, ExportState& st, std::string_view folder) {
   DosFiles& files = ed.host.files;
-  files.MkDir("OUTPUT");  // fails harmlessly when OUTPUT exists
-  if (files.ChDir("OUTPUT") != 0) {
+  files.MkDir(folder);  // fails harmlessly when the folder exists
+  if (files.ChDir(folder) != 0) {
     // Neither made nor entered (a plain file of that name): write nothing elsewhere.
     ShowMessage(ed, CannotOpen);
     if (ed.state.HelpOn) ShowKeyLegend(ed);
-    return;
+    return false;
   }
 
-  ExportState st;
-  st.Form = form;
   st.SavedName = ed.song.Name;
-  const OutputForm& writers = OutputFormOf(form);
-  if (writers.Header(ed, st)) {
+  const OutputForm& writers = OutputFormOf(st.Form);
+  const bool opened = writers.Header(ed, st);  // false: failed, or the user turned back
+  if (opened) {
     if (writers.Entry != nullptr) {
       for (int i : ExportWalk(ed.song)) {
         if (st.Failed) break;
@@ -117,7 +119,23 @@ void WriteOutput(Editor& ed, int form) {
   ed.song.Name = st.SavedName;  // the Data File form borrows Name for the data file's name
   if (st.Failed) ShowMessage(ed, CannotOpen);
   if (ed.state.HelpOn) ShowKeyLegend(ed);
-  CheckIo(files.ChDir(".."), "leaving OUTPUT");
+  CheckIo(files.ChDir(".."), "leaving " + std::string(folder));
+  return opened && !st.Failed;
+}
+
+}  // namespace
+
+void WriteOutput(Editor& ed, int form) {
+  ExportState st;
+  st.Form = form;
+  WriteInFolder(ed, st, "OUTPUT");
+}
+
+bool ExportSong(Editor& ed, int form, std::string_view folder, const std::string& dataName) {
+  ExportState st;
+  st.Form = form;
+  st.DataName = dataName;
+  return WriteInFolder(ed, st, folder);
 }
 
 void OutputCommand(Editor& ed) {

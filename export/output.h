@@ -36,6 +36,7 @@ struct ExportState {
   char OctaveChar = 0;    // octave digit of the last note written; 0 before the first
   int PartDigit = 1;      // SPKR.SYS: number of the file being written (1 = ".spk")
   bool Failed = false;    // a file could not be opened or written; nothing more is written
+  std::string DataName;   // Data File: the data file's name given beforehand; empty: asked
 };
 
 // One output form: its list text and its three writers, called in this order by the
@@ -56,6 +57,10 @@ int FindOutputForm(std::string_view name);
 
 // Steps after the choice of form: enter OUTPUT, write the Song in the form, leave OUTPUT.
 void WriteOutput(Editor& ed, int form);
+// The same steps with nothing asked, for qv --export: into `folder` (made when missing),
+// the Data File form appending to dataName + ".dat" without offering its list. Returns
+// false when a file could not be made or written.
+bool ExportSong(Editor& ed, int form, std::string_view folder, const std::string& dataName);
 
 // File name of SPKR.SYS part k: ".spk" for 1, ".sp2".."sp9", then ".s10".."s99".
 std::string SpeakerFileExtension(int part);

@@ -1,6 +1,9 @@
 // The editor's melody file commands: F2 (save) with its file-name prompt, F3 (load).
 #pragma once
 
+#include <string>
+#include <string_view>
+
 #include "editor/editor.h"
 
 namespace qv {
@@ -9,5 +12,14 @@ int AskFileName(Editor& ed);  // returns the key that ended the prompt (13 = Ent
 void SaveMelody(Editor& ed);  // F2
 void SortNames(Editor& ed, int n);
 void LoadMelody(Editor& ed);  // F3
+
+enum class MelodyRead { Loaded, Shortened, CannotOpen, NotForThisVersion };
+// F3's reading of one melody file, drawing nothing: the entries with Freq and Dur under the
+// running configuration, the tempo, and Name (baseName's first 12 characters). Shortened:
+// the file held more entries than the Song has room for, and the first ones were read.
+// CannotOpen and NotForThisVersion leave the Song as it was (a refused file of another
+// version leaves its name, so that F2 proposes it).
+MelodyRead ReadMelodyFile(Editor& ed, const DosFiles& files, std::string_view dosPath,
+                          const std::string& baseName);
 
 }  // namespace qv

@@ -12,7 +12,7 @@ namespace qv {
 
 namespace {
 
-constexpr int ListedChars = 12;  // a ChoiceList entry holds at most this much
+constexpr int ListedChars = 12;   // a ChoiceList entry holds at most this much
 constexpr int MaxNameChars = 12;  // the Song's Name
 
 struct Listed {
@@ -86,6 +86,50 @@ void SortNames(Editor& ed, int n) {
   }
 }
 
+MelodyRead ReadMelodyFile(Editor& ed, const DosFiles& files, std::string_view dosPath,
+                          const std::string& baseName) {
+  RecordReader reader;
+  if (reader.Open(files, dosPath) != 0) return MelodyRead::CannotOpen;
+  const long long records = reader.RecordCount();
+  Record5 bytes{};
+  if (records < 2 || reader.Read(bytes) != 0) return MelodyRead::NotForThisVersion;
+  const melody::MelodyRecord header = melody::Unpack(bytes);
+  if (header.Y != melody::VersionMark) {
+    // The refused file's name stays, so that F2 proposes it.
+    ed.song.Name = baseName.substr(0, MaxNameChars);
+    return MelodyRead::NotForThisVersion;
+  }
+
+  // Read everything before touching the Song, so a read error leaves it whole.
+  const long long noteRecords = records - 2;
+  const int count = static_cast<int>(std::min<long long>(noteRecords, MaxNotes));
+  std::vector<melody::MelodyRecord> notes(static_cast<std::size_t>(count));
+  for (auto& note : notes) {
+    if (reader.Read(bytes) != 0) return MelodyRead::CannotOpen;
+    note = melody::Unpack(bytes);
+  }
+  for (long long skipped = count; skipped < noteRecords; ++skipped) {
+    if (reader.Read(bytes) != 0) return MelodyRead::CannotOpen;
+  }
+  if (reader.Read(bytes) != 0) return MelodyRead::CannotOpen;
+  const melody::MelodyRecord trailer = melody::Unpack(bytes);
+  reader.Close();
+
+  Song& song = ed.song;
+  song.Name = baseName.substr(0, MaxNameChars);
+  song.Count = static_cast<std::int16_t>(count);
+  for (int i = 1; i <= count; ++i) {
+    melody::MelodyRecord r = notes[i - 1];
+    r.Y = static_cast<std::int16_t>(melody::DecodeY(r.Y));
+    song.Notes[i] = ToNoteRecord(r);
+    song.Freq[i] = static_cast<std::int16_t>(FrequencyOf(r.Step, r.OctaveCode));
+    song.Dur[i] = static_cast<std::int16_t>(DurationOf(ed, static_cast<char>(r.Kind)));
+  }
+  song.Notes[0] = ToNoteRecord(trailer);
+  song.TempoFactor = trailer.Y / 100.0;
+  return noteRecords > count ? MelodyRead::Shortened : MelodyRead::Loaded;
+}
+
 void LoadMelody(Editor& ed) {
   const std::vector<Listed> found = FindMelodyFiles(ed);
   if (found.empty()) {
@@ -102,71 +146,25 @@ void LoadMelody(Editor& ed) {
   if (!ed.state.SavedFlag && !AskYesNo(ed, "Load new file")) return;
 
   const Listed& chosen = found[index - 1];
-  RecordReader reader;
-  if (reader.Open(ed.host.files, "LIB\\" + chosen.fileName) != 0) {
+  const MelodyRead result =
+      ReadMelodyFile(ed, ed.host.files, "LIB\\" + chosen.fileName, chosen.baseName);
+  if (result == MelodyRead::CannotOpen) {
     ShowMessage(ed, "Cannot open the file!");
     return;
   }
-  const long long records = reader.RecordCount();
-  melody::MelodyRecord header;
-  Record5 bytes{};
-  if (records < 2 || reader.Read(bytes) != 0) {
-    ShowMessage(ed, "This file is not for v1.6!");
-    return;
-  }
-  header = melody::Unpack(bytes);
-  if (header.Y != melody::VersionMark) {
-    // The refused file's name stays, so that F2 proposes it.
-    ed.song.Name = chosen.baseName.substr(0, MaxNameChars);
+  if (result == MelodyRead::NotForThisVersion) {
     ShowMessage(ed, "This file is not for v1.6!");
     return;
   }
 
-  // Read everything before touching the Song, so a read error leaves it whole.
-  const long long noteRecords = records - 2;
-  const int count = static_cast<int>(std::min<long long>(noteRecords, MaxNotes));
-  std::vector<melody::MelodyRecord> notes(static_cast<std::size_t>(count));
-  for (auto& note : notes) {
-    if (reader.Read(bytes) != 0) {
-      ShowMessage(ed, "Cannot open the file!");
-      return;
-    }
-    note = melody::Unpack(bytes);
-  }
-  for (long long skipped = count; skipped < noteRecords; ++skipped) {
-    if (reader.Read(bytes) != 0) {
-      ShowMessage(ed, "Cannot open the file!");
-      return;
-    }
-  }
-  if (reader.Read(bytes) != 0) {
-    ShowMessage(ed, "Cannot open the file!");
-    return;
-  }
-  const melody::MelodyRecord trailer = melody::Unpack(bytes);
-  reader.Close();
-
-  Song& song = ed.song;
-  song.Name = chosen.baseName.substr(0, MaxNameChars);
-  song.Notes[0] = ToNoteRecord(header);
-  song.Count = static_cast<std::int16_t>(count);
-  for (int i = 1; i <= count; ++i) {
-    melody::MelodyRecord r = notes[i - 1];
-    r.Y = static_cast<std::int16_t>(melody::DecodeY(r.Y));
-    song.Notes[i] = ToNoteRecord(r);
-    song.Freq[i] = static_cast<std::int16_t>(FrequencyOf(r.Step, r.OctaveCode));
-    song.Dur[i] = static_cast<std::int16_t>(DurationOf(ed, static_cast<char>(r.Kind)));
-  }
   ed.state.PrevX = 100;
   ed.state.Cursor = 0;
   ed.state.Page = 1;
   ShowPage(ed);
   DrawStatusLine(ed);
-  song.Notes[0] = ToNoteRecord(trailer);
-  song.TempoFactor = trailer.Y / 100.0;
   ShowFileTempo(ed);
   ed.state.SavedFlag = true;
-  if (noteRecords > count) {
+  if (result == MelodyRead::Shortened) {
     // The Song has room for MaxNotes entries: the rest of the file is left out, and the
     // Song counts as changed so that nothing is overwritten or lost without a question.
     ShowMessage(ed, "Only the first 800 notes loaded!");

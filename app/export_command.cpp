@@ -1,0 +1,154 @@
+// qv --export: each melody file read as F3 reads it and written as F7 writes it, by an
+// editor on the headless host pieces, so no display or sound device is needed.
+#include <memory>
+#include <ostream>
+#include <system_error>
+
+#include "app/command_line.h"
+#include "export/named_forms.h"
+#include "melodyfile/commands.h"
+#include "platform/headless.h"
+
+namespace qv {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* ConfigFileName = "QVCONFIG.PAR";
+
+// A folder or file named on the command line, as the DOS file layer reaches it: the folder
+// it lies in, and its own name there.
+struct Place {
+  fs::path folder;
+  std::string name;
+};
+
+Place PlaceOf(const fs::path& here, const std::string& given) {
+  fs::path full = (here / given).lexically_normal();
+  if (!full.has_filename()) full = full.parent_path();
+  return {full.parent_path(), full.filename().string()};
+}
+
+// Names given to the data file obey the rule of F7's "New File!" prompt.
+bool IsDataName(const std::string& name) {
+  if (name.empty()) return false;
+  for (char c : name) {
+    const bool ok = c == '-' || c == '_' || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') ||
+                    (c >= 'a' && c <= 'z');
+    if (!ok) return false;
+  }
+  return true;
+}
+
+// The parameter file's durations into the editor; false (with its message) when it cannot.
+bool ReadParameters(Editor& ed, HeadlessHost& hh, const CommandLine& line,
+                    const CommandContext& cx) {
+  const bool named = line.Has("config");
+  const Place config =
+      named ? PlaceOf(cx.here, line.Value("config")) : Place{cx.here, ConfigFileName};
+  const std::string shown = named ? line.Value("config") : ConfigFileName;
+  hh.files = DosFiles(config.folder);
+  std::error_code ec;
+  const auto found = hh.files.Lookup(config.name);
+  if (config.name.empty() || config.name.find('\\') != std::string::npos || !found ||
+      !fs::is_regular_file(*found, ec)) {
+    cx.err << "qv: " << shown << ": no such parameter file"
+           << (named ? "" : " in the current folder (qv --init writes one)") << "\n";
+    return false;
+  }
+  if (!ReadConfig(ed, config.name)) {
+    cx.err << "qv: " << shown << ": not a valid parameter file (see qv(1))\n";
+    return false;
+  }
+  return true;
+}
+
+// Reads one melody file into the Song; false (with its message) when it cannot.
+bool ReadMelody(Editor& ed, const std::string& given, const CommandContext& cx, bool& shortened) {
+  const Place file = PlaceOf(cx.here, given);
+  std::error_code ec;
+  if (!fs::is_regular_file(file.folder / file.name, ec)) {
+    cx.err << "qv: " << given << ": no such melody file\n";
+    return false;
+  }
+  const std::string base = file.name.substr(0, file.name.rfind('.'));
+  if (base.empty() || file.name.find('\\') != std::string::npos) {
+    cx.err << "qv: " << given << ": a melody file's name cannot be empty or hold '\\'\n";
+    return false;
+  }
+  switch (ReadMelodyFile(ed, DosFiles(file.folder), file.name, base)) {
+    case MelodyRead::Loaded:
+      return true;
+    case MelodyRead::Shortened:
+      cx.err << "qv: " << given << ": holds more than " << MaxNotes
+             << " notes; only the first ones are written\n";
+      shortened = true;
+      return true;
+    case MelodyRead::NotForThisVersion:
+      cx.err << "qv: " << given << ": not a melody file of Quaverly 1.6\n";
+      return false;
+    case MelodyRead::CannotOpen:
+      break;
+  }
+  cx.err << "qv: " << given << ": cannot be read\n";
+  return false;
+}
+
+}  // namespace
+
+int ExportMelodies(const CommandLine& line, const CommandContext& cx) {
+  const NamedForm* form = FindNamedForm(line.actionValue);
+  if (form == nullptr) {
+    cx.err << "qv: unknown form '" << line.actionValue << "'; the forms are:";
+    for (const NamedForm& f : NamedForms()) cx.err << " " << f.name;
+    cx.err << "\n";
+    return UsageError;
+  }
+  const bool dataForm = form->outputForm == 7;
+  if (line.Has("data") && !dataForm) {
+    cx.err << "qv: option '--data' goes only with the datafile form\n";
+    return UsageError;
+  }
+  if (line.Has("data") && !IsDataName(line.Value("data"))) {
+    cx.err << "qv: data file name '" << line.Value("data")
+           << "' may hold only letters, digits, '-' and '_'\n";
+    return UsageError;
+  }
+  if (line.operands.empty()) {
+    cx.err << "qv: option '--export' needs one or more melody files (FILE.TUN...)\n";
+    return UsageError;
+  }
+
+  auto hh = std::make_unique<HeadlessHost>(cx.here);
+  auto ed = std::make_unique<Editor>(hh->host());  // the Song is large; keep it off the stack
+  if (!ReadParameters(*ed, *hh, line, cx)) return 1;
+  ed->state.HelpOn = false;
+
+  const Place output =
+      line.Has("output") ? PlaceOf(cx.here, line.Value("output")) : Place{cx.here, "OUTPUT"};
+  const std::string shownOutput = line.Has("output") ? line.Value("output") : "OUTPUT";
+  if (output.name.empty()) {
+    cx.err << "qv: " << shownOutput << ": cannot write there\n";
+    return 1;
+  }
+  bool allWritten = true;
+  for (const std::string& given : line.operands) {
+    bool shortened = false;
+    if (!ReadMelody(*ed, given, cx, shortened)) {
+      allWritten = false;
+      continue;
+    }
+    hh->files = DosFiles(output.folder);
+    const ExportTarget target{output.name, line.Value("data", ed->song.Name)};
+    if (!WriteNamedForm(*ed, *form, target)) {
+      cx.err << "qv: " << given << ": cannot write the " << form->name << " form into "
+             << shownOutput << "\n";
+      allWritten = false;
+    }
+    if (shortened) allWritten = false;
+  }
+  return allWritten ? 0 : 1;
+}
+
+}  // namespace qv

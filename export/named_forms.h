@@ -1,0 +1,33 @@
+// The forms qv --export writes, by the short names a command line gives them: F7's ten
+// output forms in their chooser order, then Shift-F7's sound forms, with room for forms of
+// other kinds. The choosers keep their own lists; this table only names the forms.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "editor/editor.h"
+
+namespace qv {
+
+// Where one export goes.
+struct ExportTarget {
+  std::string folder;    // DOS path of the folder written into; made when missing
+  std::string dataName;  // the Data File form's data file name (without ".dat")
+};
+
+struct NamedForm {
+  const char* name;  // as typed after --export
+  const char* what;  // one line for --help
+  int outputForm;    // 1..AllFormCount: that form of the output table; 0: written by `write`
+  bool (*write)(Editor& ed, const ExportTarget& target);  // nullptr for F7's forms
+};
+
+std::span<const NamedForm> NamedForms();
+const NamedForm* FindNamedForm(std::string_view name);  // nullptr when none has that name
+
+// Writes the Song in the form; false when a file could not be made or written.
+bool WriteNamedForm(Editor& ed, const NamedForm& form, const ExportTarget& target);
+
+}  // namespace qv
