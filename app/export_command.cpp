@@ -132,6 +132,10 @@ int ExportMelodies(const CommandLine& line, const CommandContext& cx) {
     cx.err << "qv: " << shownOutput << ": cannot write there\n";
     return 1;
   }
+  if (line.Has("output")) {
+    std::error_code ec;  // a folder that cannot be made shows when it is written into
+    fs::create_directories(output.folder, ec);
+  }
   bool allWritten = true;
   for (const std::string& given : line.operands) {
     bool shortened = false;

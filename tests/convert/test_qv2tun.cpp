@@ -67,7 +67,7 @@ const std::string EmptyTun("\x00\xA0\x00\x00\x00\x00\x4B\x00\x00\x00", 10);
 const std::string Done = "SONG.QV --> SONG.TUN . . .Done!\nThat's all, folks!\n";
 const std::string Error = "SONG.QV --> SONG.TUN . . .*** ERROR ***\a\nThat's all, folks!\n";
 
-TEST(Qv2Tun, UsageForNoneOrTwoArguments) {
+TEST(Qv2Tun, UsageOnlyWithoutArguments) {
   const std::string usage =
       "This program transfer *.QV files (Quaverly 1.5)\n"
       "into *.TUN files (Quaverly 1.6).\n"
@@ -75,13 +75,88 @@ TEST(Qv2Tun, UsageForNoneOrTwoArguments) {
       "       where [filename] is input file.\n"
       "or        QV2TUN *\n"
       "       where * means to transfer ALL *.QV files in directory.\n";
-  for (const auto& args : {std::vector<std::string>{}, std::vector<std::string>{"SONG", "B"}}) {
-    TempDir dir;
+  TempDir dir;
+  WriteFileBytes(dir.path() / "SONG.QV", TwoEntryQv);
+  RunResult r = RunQv2Tun(dir.path(), {});
+  EXPECT_EQ(r.out, usage);
+  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(DirNames(dir.path()), std::vector<std::string>{"SONG.QV"}) << "nothing converted";
+}
+
+TEST(Qv2Tun, Options) {
+  TempDir dir;
+  const RunResult help = RunQv2Tun(dir.path(), {"--help"});
+  EXPECT_EQ(help.code, 0);
+  ASSERT_EQ(help.out.rfind("Usage: qv2tun NAME...", 0), 0u) << help.out;
+  const struct {
+    std::vector<std::string> args;
+    int code;
+    std::string out;
+  } cases[] = {
+      {{"-h"}, 0, help.out},
+      {{"--version"}, 0, std::string("qv2tun (Quaverly) ") + QV_PROJECT_VERSION + "\n"},
+      {{"--bogus"}, 2, "qv2tun: unknown option '--bogus'\n" + help.out},
+      {{"SONG", "-x"}, 2, "qv2tun: unknown option '-x'\n" + help.out},
+      {{"--help=1"}, 2, "qv2tun: option '--help' takes no value\n" + help.out},
+  };
+  for (const auto& c : cases) {
     WriteFileBytes(dir.path() / "SONG.QV", TwoEntryQv);
-    RunResult r = RunQv2Tun(dir.path(), args);
-    EXPECT_EQ(r.out, usage) << args.size() << " arguments";
-    EXPECT_EQ(r.code, 0);
-    EXPECT_EQ(DirNames(dir.path()), std::vector<std::string>{"SONG.QV"}) << "nothing converted";
+    const RunResult r = RunQv2Tun(dir.path(), c.args);
+    EXPECT_EQ(r.code, c.code) << c.args[0];
+    EXPECT_EQ(r.out, c.out) << c.args[0];
+    EXPECT_EQ(DirNames(dir.path()), std::vector<std::string>{"SONG.QV"}) << c.args[0];
+  }
+  // After "--" a name may start with a dash.
+  WriteFileBytes(dir.path() / "-SONG.QV", TwoEntryQv);
+  const RunResult dashed = RunQv2Tun(dir.path(), {"--", "-SONG"});
+  EXPECT_EQ(dashed.out, "-SONG.QV --> -SONG.TUN . . .Done!\nThat's all, folks!\n");
+  EXPECT_EQ(ReadFileBytes(dir.path() / "-SONG.TUN"), TwoEntryTun);
+}
+
+// Each argument in turn, as the shell hands over "*.QV"; the exit code is 0 only when
+// every file was converted or knowingly kept.
+TEST(Qv2Tun, SeveralNamesAndTheExitCode) {
+  const struct {
+    const char* what;
+    std::vector<std::string> args;
+    std::string answers;
+    std::vector<std::string> lines;
+    int code;
+  } cases[] = {
+      {"two names", {"A.QV", "B.QV"}, "",
+       {"A.QV --> A.TUN . . .Done!", "B.QV --> B.TUN . . .Done!"}, 0},
+      {"a kept target", {"A", "OLD"}, "N",
+       {"A.QV --> A.TUN . . .Done!", "OLD.QV --> OLD.TUN . . .Overwrite (Y/N)? "}, 0},
+      {"a missing one between", {"A", "GONE", "B"}, "",
+       {"A.QV --> A.TUN . . .Done!", "GONE.QV --> GONE.TUN . . .*** ERROR ***\a",
+        "B.QV --> B.TUN . . .Done!"}, 1},
+      {"only a missing one", {"GONE"}, "", {"GONE.QV --> GONE.TUN . . .*** ERROR ***\a"}, 1},
+      {"a folder as source", {"DIR", "A"}, "",
+       {"DIR.QV --> DIR.TUN . . .*** ERROR ***\a", "A.QV --> A.TUN . . .Done!"}, 1},
+      {"a name and the star", {"B", "*"}, "YYYY", {}, 1},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    WriteFileBytes(dir.path() / "A.QV", TwoEntryQv);
+    WriteFileBytes(dir.path() / "B.QV", TwoEntryQv);
+    WriteFileBytes(dir.path() / "OLD.QV", TwoEntryQv);
+    WriteFileBytes(dir.path() / "OLD.TUN", "old");
+    fs::create_directory(dir.path() / "DIR.QV");
+    const RunResult r = RunQv2Tun(dir.path(), c.args, c.answers);
+    EXPECT_EQ(r.code, c.code) << c.what;
+    if (!c.lines.empty()) {
+      std::string expected;
+      for (const auto& line : c.lines) expected += line + "\n";
+      EXPECT_EQ(r.out, expected + "That's all, folks!\n") << c.what;
+    }
+    for (const char* name : {"A", "B"}) {
+      const bool named = std::find_if(c.args.begin(), c.args.end(), [&](const std::string& a) {
+                           return a[0] == name[0] || a == "*";
+                         }) != c.args.end();
+      EXPECT_EQ(fs::exists(dir.path() / (std::string(name) + ".TUN")), named) << c.what << " " << name;
+    }
+    EXPECT_EQ(ReadFileBytes(dir.path() / "OLD.TUN"), c.args.back() == "*" ? TwoEntryTun : "old")
+        << c.what;
   }
 }
 
@@ -150,7 +225,7 @@ TEST(Qv2Tun, MissingSourceLeavesNoTarget) {
   TempDir dir;
   RunResult r = RunQv2Tun(dir.path(), {"SONG"});
   EXPECT_EQ(r.out, Error);
-  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(r.code, 1);
   EXPECT_TRUE(DirNames(dir.path()).empty());
 }
 
@@ -161,6 +236,7 @@ TEST(Qv2Tun, ReadOnlyTargetIsAnErrorAndKept) {
   fs::permissions(dir.path() / "SONG.TUN", fs::perms::owner_read);
   RunResult r = RunQv2Tun(dir.path(), {"SONG"}, "Y");
   EXPECT_EQ(r.out, "SONG.QV --> SONG.TUN . . .Overwrite (Y/N)? *** ERROR ***\a\nThat's all, folks!\n");
+  EXPECT_EQ(r.code, 1);
   EXPECT_EQ(ReadFileBytes(dir.path() / "SONG.TUN"), "old");
   EXPECT_EQ(DirNames(dir.path()), (std::vector<std::string>{"SONG.QV", "SONG.TUN"}));
 }
@@ -215,7 +291,7 @@ TEST(Qv2Tun, StarConvertsEveryQvFile) {
   WriteFileBytes(dir.path() / "my.QV.txt", TwoEntryQv);
   fs::create_directory(dir.path() / "D.QV");
   RunResult r = RunQv2Tun(dir.path(), {"*"});
-  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(r.code, 1) << "the folder D.QV could not be converted";
   // One line per entry, in the order the folder gives them, then the closing line.
   std::vector<std::string> lines;
   std::istringstream in(r.out);
