@@ -1,6 +1,7 @@
-// The exported sources built by the toolchains they are written for: each Pascal form by
-// Free Pascal and each C form by gcc, against stand-ins for the speaker routines that log
-// their calls; running the program must give the (frequency, ms) sequence of the walk.
+// The exported sources built by the toolchains they are written for, with the files shipped
+// in examples/ for their users: each Pascal form by Free Pascal with the Speaker unit and
+// its caller, each C form by gcc with tone.c, dos.h and their callers. Run with the
+// speaker's log on, the program must give the (frequency, ms) sequence of the walk.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -22,6 +23,8 @@ using Calls = std::vector<std::pair<int, int>>;  // (frequency, milliseconds)
 bool Have(const char* tool) {
   return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0;
 }
+
+const std::string Examples = std::string(QV_SOURCE_DIR) + "/examples";
 
 // Runs a shell command in a folder; its output goes to <folder>/<logName>.
 int RunIn(const fs::path& folder, const std::string& command, const std::string& logName) {
@@ -82,20 +85,21 @@ class ToolchainTest : public ::testing::Test {
   Calls walk;
 };
 
-const char* PascalSpeaker =
-    "var Current: LongInt;\n"
-    "procedure Sound(Hz: LongInt); begin Current := Hz; end;\n"
-    "procedure Delay(Ms: LongInt); begin WriteLn(Current, ' ', Ms); end;\n"
-    "procedure NoSound; begin Current := 0; end;\n";
+// The shipped caller built in `folder` (units and program there, nothing in examples/),
+// including the folder's tune.pas.
+std::string Fpc(const fs::path& folder, const std::string& caller) {
+  return "fpc -v0 -FE. -Fu" + Examples + " -Fi" + folder.string() + " " + Examples + "/" + caller;
+}
+// Runs a built player with the speaker's log on its standard output.
+const char* Logged = "QV_SPEAKER_LOG=- ";
 
 TEST_F(ToolchainTest, Pascal1ProcedureRunsTheWalk) {
   if (!Have("fpc")) GTEST_SKIP() << "fpc is not installed";
   const fs::path folder = Export(1, "NoName.pas");
-  Write(folder / "play.pas", std::string("program Play;\n") + PascalSpeaker +
-                                 "{$I NoName.pas}\nbegin\n  Melody;\nend.\n");
-  ASSERT_EQ(RunIn(folder, "fpc -v0 play.pas", "build.log"), 0)
+  fs::copy_file(folder / "NoName.pas", folder / "tune.pas");
+  ASSERT_EQ(RunIn(folder, Fpc(folder, "play.pas"), "build.log"), 0)
       << ReadFileBytes(folder / "build.log");
-  ASSERT_EQ(RunIn(folder, "./play", "calls.log"), 0);
+  ASSERT_EQ(RunIn(folder, std::string(Logged) + "./play", "calls.log"), 0);
   EXPECT_EQ(ReadCalls(folder / "calls.log"), walk) << Describe(ReadCalls(folder / "calls.log"));
 }
 
@@ -118,63 +122,40 @@ TEST_F(ToolchainTest, Pascal2TableCompilesOnlyWithItsCount) {
   if (!Have("fpc")) GTEST_SKIP() << "fpc is not installed";
   const fs::path folder = Export(2, "NoName.pas");
   const std::string file = ReadFileBytes(folder / "NoName.pas");
-  const std::string program = std::string("program Play;\n{$I table.inc}\n") + PascalSpeaker +
-                              "var I: Integer;\nbegin\n  for I := 1 to MAX do\n  begin\n"
-                              "    Sound(melody[I, 1]); Delay(melody[I, 2]); NoSound;\n"
-                              "  end;\nend.\n";
-  Write(folder / "play.pas", program);
 
-  Write(folder / "table.inc", TableInFrontOrder(file, +1));
-  EXPECT_NE(RunIn(folder, "fpc -v0 play.pas", "wrong.log"), 0) << "a miscounted table compiled";
+  Write(folder / "tune.pas", TableInFrontOrder(file, +1));
+  EXPECT_NE(RunIn(folder, Fpc(folder, "play_table.pas"), "wrong.log"), 0)
+      << "a miscounted table compiled";
 
-  Write(folder / "table.inc", TableInFrontOrder(file, 0));
-  ASSERT_EQ(RunIn(folder, "fpc -v0 play.pas", "build.log"), 0)
+  Write(folder / "tune.pas", TableInFrontOrder(file, 0));
+  ASSERT_EQ(RunIn(folder, Fpc(folder, "play_table.pas"), "build.log"), 0)
       << ReadFileBytes(folder / "build.log");
-  ASSERT_EQ(RunIn(folder, "./play", "calls.log"), 0);
+  ASSERT_EQ(RunIn(folder, std::string(Logged) + "./play_table", "calls.log"), 0);
   EXPECT_EQ(ReadCalls(folder / "calls.log"), walk) << Describe(ReadCalls(folder / "calls.log"));
 }
 
-// Stand-ins for the C library routines the C forms call, in an include folder.
-void WriteCStandIns(const fs::path& folder) {
-  fs::create_directories(folder / "stand");
-  WriteFileBytes(folder / "stand" / "tone.c",
-                 "#include <stdio.h>\n"
-                 "void tone(int freq, int ms) { printf(\"%d %d\\n\", freq, ms); }\n");
-  WriteFileBytes(folder / "stand" / "dos.h",
-                 "#include <stdio.h>\n"
-                 "static int current;\n"
-                 "static void sound(unsigned hz) { current = (int)hz; }\n"
-                 "static void nosound(void) { current = 0; }\n"
-                 "static void delay(unsigned ms) { printf(\"%d %u\\n\", current, ms); }\n");
-}
-
-const char* Gcc = "gcc -std=gnu89 -I stand ";
+// gcc in the dialect of the old compilers (functions without a type are int), with the
+// shipped files on the include path.
+const std::string Gcc = "gcc -std=gnu89 -I " + Examples + " -I . ";
 
 TEST_F(ToolchainTest, CFormsRunTheWalk) {
   if (!Have("gcc")) GTEST_SKIP() << "gcc is not installed";
   const struct {
     int form;
-    const char* main;
-    const char* build;
+    std::string build;
     bool leadingDelay;  // Turbo C opens with delay(0)
   } cases[] = {
-      {3, "int melody();\nint main(void) { melody(); return 0; }\n", "NoName.c main.c", false},
-      {4,
-       "#include \"NoName.c\"\n"
-       "typedef char CountMatches[sizeof melody / sizeof melody[0] == MAX + 1 ? 1 : -1];\n"
-       "int main(void) {\n  int i;\n  for (i = 1; i <= MAX; i++) {\n"
-       "    sound(melody[i][0]); delay(melody[i][1]); nosound();\n  }\n  return 0;\n}\n",
-       "main.c", false},
-      {5, "int melody();\nint main(void) { melody(); return 0; }\n", "NoName.c main.c", true},
+      {3, "tune.c " + Examples + "/play.c", false},
+      {4, Examples + "/play_table.c", false},
+      {5, "tune.c " + Examples + "/play.c", true},
   };
   for (const auto& c : cases) {
     const fs::path folder = Export(c.form, "NoName.c");
-    WriteCStandIns(folder);
-    Write(folder / "main.c", c.main);
-    ASSERT_EQ(RunIn(folder, std::string(Gcc) + c.build + " -o play", "build.log"), 0)
+    fs::copy_file(folder / "NoName.c", folder / "tune.c");
+    ASSERT_EQ(RunIn(folder, Gcc + c.build + " -o play", "build.log"), 0)
         << "form=" << c.form << "\n"
         << ReadFileBytes(folder / "build.log");
-    ASSERT_EQ(RunIn(folder, "./play", "calls.log"), 0) << "form=" << c.form;
+    ASSERT_EQ(RunIn(folder, std::string(Logged) + "./play", "calls.log"), 0) << "form=" << c.form;
     Calls expected = walk;
     if (c.leadingDelay) expected.insert(expected.begin(), {0, 0});
     const Calls calls = ReadCalls(folder / "calls.log");
@@ -185,16 +166,11 @@ TEST_F(ToolchainTest, CFormsRunTheWalk) {
 TEST_F(ToolchainTest, CArrayWithAWrongCountFailsToCompile) {
   if (!Have("gcc")) GTEST_SKIP() << "gcc is not installed";
   const fs::path folder = Export(4, "NoName.c");
-  WriteCStandIns(folder);
   std::string file = ReadFileBytes(folder / "NoName.c");
   const auto at = file.find("#define MAX ") + 12;
   file = file.substr(0, at) + std::to_string(std::stoi(file.substr(at)) + 1) + "\r\n";
-  Write(folder / "NoName.c", file);
-  Write(folder / "main.c",
-        "#include \"NoName.c\"\n"
-        "typedef char CountMatches[sizeof melody / sizeof melody[0] == MAX + 1 ? 1 : -1];\n"
-        "int main(void) { return 0; }\n");
-  EXPECT_NE(RunIn(folder, std::string(Gcc) + "main.c -o play", "build.log"), 0);
+  Write(folder / "tune.c", file);
+  EXPECT_NE(RunIn(folder, Gcc + Examples + "/play_table.c -o play", "build.log"), 0);
 }
 
 }  // namespace

@@ -1,0 +1,16 @@
+{ Plays a tune written by the "Pascal 1" output form, copied or renamed to tune.pas:
+      fpc -Fuexamples examples/play.pas -Fi. && ./play       (Free Pascal on Linux)
+  On DOS with Turbo Pascal, Crt gives Sound, Delay and NoSound instead of Speaker. }
+program Play;
+
+{$IFDEF FPC}
+uses Speaker;
+{$ELSE}
+uses Crt;
+{$ENDIF}
+
+{$I tune.pas}
+
+begin
+  Melody;
+end.
