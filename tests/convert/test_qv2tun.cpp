@@ -123,6 +123,7 @@ TEST(Qv2Tun, SeveralNamesAndTheExitCode) {
     std::vector<std::string> lines;
     int code;
   } cases[] = {
+      // clang-format off
       {"two names", {"A.QV", "B.QV"}, "",
        {"A.QV --> A.TUN . . .Done!", "B.QV --> B.TUN . . .Done!"}, 0},
       {"a kept target", {"A", "OLD"}, "N",
@@ -134,6 +135,7 @@ TEST(Qv2Tun, SeveralNamesAndTheExitCode) {
       {"a folder as source", {"DIR", "A"}, "",
        {"DIR.QV --> DIR.TUN . . .*** ERROR ***\a", "A.QV --> A.TUN . . .Done!"}, 1},
       {"a name and the star", {"B", "*"}, "YYYY", {}, 1},
+      // clang-format on
   };
   for (const auto& c : cases) {
     TempDir dir;
@@ -153,7 +155,8 @@ TEST(Qv2Tun, SeveralNamesAndTheExitCode) {
       const bool named = std::find_if(c.args.begin(), c.args.end(), [&](const std::string& a) {
                            return a[0] == name[0] || a == "*";
                          }) != c.args.end();
-      EXPECT_EQ(fs::exists(dir.path() / (std::string(name) + ".TUN")), named) << c.what << " " << name;
+      EXPECT_EQ(fs::exists(dir.path() / (std::string(name) + ".TUN")), named)
+          << c.what << " " << name;
     }
     EXPECT_EQ(ReadFileBytes(dir.path() / "OLD.TUN"), c.args.back() == "*" ? TwoEntryTun : "old")
         << c.what;
