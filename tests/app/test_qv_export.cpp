@@ -89,6 +89,12 @@ class ExportFormsTest : public ::testing::Test {
     for (int k = 0; k < (form - 1) % 6; ++k) rig.hh.keyboard.TypeExt(scan::Down);
     Type({}, "\r" + after);
   }
+  // Shift-F7 and the sound form's row.
+  void ShiftF7(int form) {
+    rig.hh.keyboard.TypeExt(scan::ShiftF7);
+    for (int k = 0; k < form - FirstSoundForm; ++k) rig.hh.keyboard.TypeExt(scan::Down);
+    Type({}, "\r");
+  }
   // What the editor's OUTPUT holds, emptied for the next form.
   Files TakeOutput() {
     Files written = FilesIn(rig.dir.path() / "OUTPUT");
@@ -106,14 +112,18 @@ class ExportFormsTest : public ::testing::Test {
   TempDir cli;
 };
 
-TEST_F(ExportFormsTest, EveryFormWritesTheBytesOfF7) {
+// F7's forms and Shift-F7's sound forms alike.
+TEST_F(ExportFormsTest, EveryFormWritesTheBytesOfItsChooser) {
   int formsSeen = 0;
   for (const NamedForm& form : NamedForms()) {
-    if (form.outputForm < 1 || form.outputForm > OutputFormCount) continue;
+    if (form.outputForm < 1) continue;
     ++formsSeen;
     const std::string out = std::string("out/") + form.name;
     const std::string after = form.outputForm == 7 ? "\r\r" : "";  // "New File!", offered name
-    F7(form.outputForm, after);
+    if (form.outputForm <= OutputFormCount)
+      F7(form.outputForm, after);
+    else
+      ShiftF7(form.outputForm);
     const Files byF7 = TakeOutput();
     const ProgramRun run =
         Export({form.name, "--config", "my.par", "--output", out, "songs/TUNE.TUN"});
@@ -124,7 +134,7 @@ TEST_F(ExportFormsTest, EveryFormWritesTheBytesOfF7) {
     EXPECT_EQ(Names(byQv), Names(byF7)) << form.name;
     EXPECT_TRUE(byQv == byF7) << form.name;
   }
-  EXPECT_EQ(formsSeen, OutputFormCount);
+  EXPECT_EQ(formsSeen, AllFormCount);
 }
 
 TEST_F(ExportFormsTest, DefaultsAndDataFileNames) {
@@ -152,17 +162,15 @@ TEST_F(ExportFormsTest, FailuresAreNamedAndCounted) {
   WriteFileBytes(cli.path() / "broken.par", "1 0\r\n0\r\n1 2 3 4 5\r\n99\r\n");
   WriteFileBytes(cli.path() / "plain", "a file where a folder should be");
   fs::create_directory(cli.path() / "FOLDER.TUN");
+  std::string formNames;  // every form the table holds, so the message names each
+  for (const NamedForm& form : NamedForms()) formNames += std::string(" ") + form.name;
   const struct {
     std::vector<std::string> args;
     int code;
     std::string firstError;
     bool written;  // out/TUNE.c written
   } cases[] = {
-      {{"cobol", "songs/TUNE.TUN"},
-       2,
-       "qv: unknown form 'cobol'; the forms are: pascal1 pascal2 c carray turboc basic datafile "
-       "spkr ansi standard",
-       false},
+      {{"cobol", "songs/TUNE.TUN"}, 2, "qv: unknown form 'cobol'; the forms are:" + formNames, false},
       {{"c"}, 2, "qv: option '--export' needs one or more melody files (FILE.TUN...)", false},
       {{"c", "--data", "X", "songs/TUNE.TUN"},
        2,
