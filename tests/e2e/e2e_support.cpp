@@ -30,8 +30,12 @@ bool HaveCommand(const char* name) {
 
 }  // namespace
 
-bool CanDrive() { return HaveCommand("Xvfb") && HaveCommand("xdotool"); }
-bool CanShoot() { return HaveCommand("import"); }
+bool CanDrive() {
+  return HaveCommand("Xvfb") && HaveCommand("xdotool");
+}
+bool CanShoot() {
+  return HaveCommand("import");
+}
 
 namespace {
 
@@ -42,7 +46,10 @@ DriveRun DriveOnce(const std::filesystem::path& program, const std::filesystem::
   const auto output = scratch.path() / "output.txt";
   const auto result = scratch.path() / "result.txt";
   const auto log = scratch.path() / "driver.txt";
-  std::string cmd = Quote(std::string(QV_SOURCE_DIR) + "/tools/qvdrive.sh") + " -C " +
+  // The driver ends the program itself; the outer limit only keeps a broken driver from
+  // holding up the suite.
+  std::string cmd = "timeout -s KILL " + std::to_string(timeoutSec + 60) + " " +
+                    Quote(std::string(QV_SOURCE_DIR) + "/tools/qvdrive.sh") + " -C " +
                     Quote(workDir.string()) + " -a " + Quote(audio.string()) + " -o " +
                     Quote(output.string()) + " -t " + std::to_string(timeoutSec) + " " +
                     Quote(program.string()) + " --";
@@ -113,7 +120,8 @@ long long SoundingSamples(const std::vector<std::int16_t>& samples, long long fr
   return count;
 }
 
-std::vector<SoundGroup> SoundGroups(const std::vector<std::int16_t>& samples, long long minSilence) {
+std::vector<SoundGroup> SoundGroups(const std::vector<std::int16_t>& samples,
+                                    long long minSilence) {
   std::vector<SoundGroup> groups;
   for (const SoundSpan& span : SoundSpans(samples)) {
     if (groups.empty() || span.start - groups.back().end >= minSilence)

@@ -14,14 +14,15 @@ namespace qv::test {
 bool CanDrive();
 
 struct DriveRun {
-  int exitCode = -1;                // the program's exit code; 124 killed on timeout; -1 driver failed
-  std::string output;               // the program's stdout and stderr
+  int exitCode = -1;   // the program's exit code; 124 killed on timeout; -1 driver failed
+  std::string output;  // the program's stdout and stderr
   std::vector<std::int16_t> audio;  // its sound: 48000 Hz mono, silence as zeros, real-time pace
   std::string driverLog;            // the driver's own complaints, for failure messages
 };
 
 // Runs program in workDir and carries out the driver's actions in order ("window",
-// "key:F1 alt+x", "type:abc", "sleep:200", "shot:/path/file.png"); see tools/qvdrive.sh.
+// "key:F1 alt+x", "type:abc", "quiet:150", "shows:/path/screen.png", "shot:/path/file.png");
+// see tools/qvdrive.sh.
 DriveRun Drive(const std::filesystem::path& program, const std::filesystem::path& workDir,
                const std::vector<std::string>& actions, int timeoutSec = 30);
 

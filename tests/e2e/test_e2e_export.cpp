@@ -17,19 +17,13 @@ TEST(E2eExport, TuneWithARepeatAsBasic) {
   TempDir work;
   std::filesystem::copy_file(std::string(QV_SOURCE_DIR) + "/STANDARD.PAR",
                              work.path() / "QVCONFIG.PAR");
-  // The tune: B4 quarter, RepeatBegin, C5 eighth, RepeatEnd, D5 half. Each preview is
-  // waited out before the next key. "BASIC" is the sixth form in the list.
+  // The tune: B4 quarter, RepeatBegin, C5 eighth, RepeatEnd, D5 half. Keys typed while a
+  // preview sounds wait in the window's queue, so none is waited out. "BASIC" is the sixth
+  // form in the list.
   const std::vector<std::string> actions = {
-      "window",     "key:3",
-      "sleep:700",  "key:bracketleft",
-      "sleep:300",  "key:Up 4",
-      "sleep:500",  "key:bracketright",
-      "sleep:300",  "key:Up 2",
-      "sleep:1200", "key:F7",
-      "sleep:300",  "key:Down Down Down Down Down",
-      "sleep:300",  "key:Return",
-      "sleep:500",  "key:alt+x",
-      "sleep:300",  "type:y",
+      "window",           "key:3",     "key:bracketleft", "key:Up 4",
+      "key:bracketright", "key:Up 2",  "key:F7",          "key:Down Down Down Down Down",
+      "key:Return",       "key:alt+x", "type:y",
   };
   const DriveRun run = Drive(std::string(QV_BINARY_DIR) + "/app/qv", work.path(), actions, 40);
   ASSERT_EQ(run.exitCode, 0) << run.driverLog << run.output;

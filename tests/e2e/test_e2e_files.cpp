@@ -21,14 +21,12 @@ TEST(E2eFiles, SavedTuneLoadsAndPlaysTheSame) {
                              work.path() / "QVCONFIG.PAR");
   // STANDARD.PAR: a quarter is 400 ms, an eighth 200 ms, a half 800 ms; tempo factor 1.0.
   // The tune: B4 quarter, C5 eighth, D5 half, 1400 ms in all when played.
-  // Each note's preview is waited out, so that previews never join into one sound, and
-  // playback drops keys typed while it sounds, so each F4 is waited out too.
+  // Each note's preview is heard out, so that previews never join into one sound, and
+  // playback drops keys typed while it sounds, so each F4 is heard out too.
   const std::vector<std::string> actions = {
-      "window",     "key:3",           "sleep:700",  "key:Up 4",   "sleep:500",
-      "key:Up 2",   "sleep:1200",      "key:F4",     "sleep:2500",
-      "key:F2",     "type:Tune",       "key:Return", "sleep:300",  "key:F9",
-      "sleep:300",  "key:F3",          "sleep:300",  "key:Return", "sleep:500",
-      "key:F4",     "sleep:2500",      "key:alt+x",
+      "window",    "key:3",  "quiet:150",  "key:Up 4", "quiet:150", "key:Up 2",
+      "quiet:150", "key:F4", "quiet:150",  "key:F2",   "type:Tune", "key:Return",
+      "key:F9",    "key:F3", "key:Return", "key:F4",   "quiet:150", "key:alt+x",
   };
   const DriveRun run = Drive(std::string(QV_BINARY_DIR) + "/app/qv", work.path(), actions, 40);
   ASSERT_EQ(run.exitCode, 0) << run.driverLog << run.output;

@@ -28,31 +28,22 @@ TEST(E2ePlay, TypedTuneAndF4AreHeardSampleExact) {
   std::filesystem::copy_file(std::string(QV_SOURCE_DIR) + "/STANDARD.PAR",
                              work.path() / "QVCONFIG.PAR");
   // STANDARD.PAR: quarter 400 ms, eighth 200, sixteenth 100. The cursor starts on B4.
-  // The tune: [ B4/8 C5/8 ] D5/4 rest/8 E5/16. Each preview is waited out before the
-  // next key, and F4 is waited out before Alt-X and the answer to "Quit?".
+  // The tune: [ B4/8 C5/8 ] D5/4 rest/8 E5/16. Each preview is heard out before the next
+  // key (the repeat bars and the rest have none); the last one is followed by more silence
+  // than F4 holds anywhere (its rest is 200 ms), so F4 stands apart. F4 is heard out before
+  // Alt-X and the answer to "Quit?", as playback drops keys typed while it sounds.
   const std::vector<std::string> actions = {
-      "window",
-      "key:bracketleft",
-      "sleep:200",  // RepeatBegin
-      "key:4",
-      "sleep:500",  // B4 eighth
+      "window",     "key:bracketleft",
+      "key:4",  // B4 eighth
+      "quiet:150",  "key:Up",
+      "key:4",  // C5 eighth
+      "quiet:150",  "key:bracketright", "key:Up",
+      "key:3",  // D5 quarter
+      "quiet:150",
+      "key:dollar",  // eighth rest
       "key:Up",
-      "key:4",
-      "sleep:500",  // C5 eighth
-      "key:bracketright",
-      "sleep:200",  // RepeatEnd
-      "key:Up",
-      "key:3",
-      "sleep:700",  // D5 quarter
-      "key:dollar",
-      "sleep:200",  // eighth rest
-      "key:Up",
-      "key:5",
-      "sleep:800",  // E5 sixteenth
-      "key:F4",
-      "sleep:2300",  // 1501 ms of playback
-      "key:alt+x",
-      "type:y",
+      "key:5",  // E5 sixteenth
+      "quiet:400",  "key:F4",           "quiet:400", "key:alt+x", "type:y",
   };
   const DriveRun run = Drive(std::string(QV_BINARY_DIR) + "/app/qv", work.path(), actions, 40);
   ASSERT_EQ(run.exitCode, 0) << run.driverLog << run.output;

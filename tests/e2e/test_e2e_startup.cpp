@@ -91,21 +91,28 @@ TEST(E2eStartUp, StandardParShowsTheStartScreenAndAltXEnds) {
   test::TempDir dir;
   std::filesystem::copy_file(std::string(QV_SOURCE_DIR) + "/STANDARD.PAR",
                              dir.path() / "QVCONFIG.PAR");
-  const auto shot = dir.path() / "start.png";
-  std::vector<std::string> actions = {"window", "sleep:300"};
-  if (test::CanShoot()) actions.push_back("shot:" + shot.string());
-  actions.push_back("key:alt+x");
-  const test::DriveRun run = test::Drive(QvPath, dir.path(), actions);
-  EXPECT_EQ(run.exitCode, 0) << run.driverLog << run.output;
-  EXPECT_NE(run.output.find("Version 1.6 for CGA and MCGA\n"), std::string::npos) << run.output;
-  if (!test::CanShoot()) return;
-
+  // The start screen as the headless host draws it: the window is waited on until it
+  // shows that picture, then shot and compared pixel for pixel below.
   test::TempDir headlessDir;
   std::filesystem::copy_file(std::string(QV_SOURCE_DIR) + "/STANDARD.PAR",
                              headlessDir.path() / "QVCONFIG.PAR");
   HeadlessHost hh(headlessDir.path());
   Editor ed(hh.host());
   ASSERT_EQ(StartUp(ed), 0);
+  const auto expected = dir.path() / "expected.png";
+  ASSERT_TRUE(SavePng(ed.screen(), expected.string()));
+
+  const auto shot = dir.path() / "start.png";
+  std::vector<std::string> actions = {"window"};
+  if (test::CanShoot()) {
+    actions.push_back("shows:" + expected.string());
+    actions.push_back("shot:" + shot.string());
+  }
+  actions.push_back("key:alt+x");
+  const test::DriveRun run = test::Drive(QvPath, dir.path(), actions);
+  EXPECT_EQ(run.exitCode, 0) << run.driverLog << run.output;
+  EXPECT_NE(run.output.find("Version 1.6 for CGA and MCGA\n"), std::string::npos) << run.output;
+  if (!test::CanShoot()) return;
 
   int width = 0, height = 0;
   std::vector<std::uint8_t> grey;

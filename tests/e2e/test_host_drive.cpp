@@ -3,10 +3,12 @@
 // names arriving as DOS codes; the picture at 4:3; the exit code.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "e2e/e2e_support.h"
+#include "platform/screen.h"
 #include "support/test_support.h"
 
 namespace qv::test {
@@ -51,6 +53,69 @@ TEST(HostDrive, ProbeSoundsKeysPictureAndExitCode) {
     EXPECT_NEAR(whiteColumns, 320, 1);
     EXPECT_NEAR(whiteRows, 240, 1);
   }
+}
+
+// The probe's picture: the top-left quarter white.
+void SaveProbePicture(const std::filesystem::path& path, bool quarterWhite) {
+  Screen screen;
+  if (quarterWhite) {
+    screen.SetFillStyle(1);
+    screen.Bar(0, 0, 319, 99);
+  }
+  ASSERT_TRUE(SavePng(screen, path.string()));
+}
+
+// The waits: "shows:" until the window holds the probe's picture, "quiet:" until a sound
+// has been heard out. Two 'p's typed without the wait between them would sound as one.
+TEST(HostDrive, WaitsForThePictureAndForSilence) {
+  if (!CanDrive() || !CanShoot()) GTEST_SKIP() << "Xvfb, xdotool or ImageMagick missing";
+  TempDir work;
+  const auto picture = work.path() / "quarter.png";
+  SaveProbePicture(picture, true);
+  const DriveRun run = Drive(QV_HOST_PROBE, work.path(),
+                             {"window", "shows:" + picture.string(), "key:p", "quiet:100", "key:p",
+                              "quiet:100", "key:alt+x"});
+  EXPECT_EQ(run.exitCode, 7) << run.driverLog << run.output;
+  const auto groups = SoundGroups(run.audio, 80 * 48);
+  ASSERT_EQ(groups.size(), 3u) << "the sound before the window and each 'p' apart";
+  EXPECT_EQ(groups[1].sounding, 120 * 48);
+  EXPECT_EQ(groups[2].sounding, 120 * 48);
+  EXPECT_GE(groups[2].start - groups[1].end, 100 * 48) << "silence between the two 'p's";
+}
+
+// A wait that is never met ends the run as a timeout, naming the wait, instead of going on.
+TEST(HostDrive, UnmetWaitEndsTheRunAsTimeout) {
+  if (!CanDrive() || !CanShoot()) GTEST_SKIP() << "Xvfb, xdotool or ImageMagick missing";
+  TempDir work;
+  const auto black = work.path() / "black.png";
+  SaveProbePicture(black, false);
+  const struct {
+    const char* name;
+    std::string wait;
+  } cases[] = {
+      {"a picture never shown", "shows:" + black.string() + ":1500"},
+      {"a sound never made ('a' is silent)", "quiet:100:1500"},
+  };
+  for (const auto& c : cases) {
+    const DriveRun run =
+        Drive(QV_HOST_PROBE, work.path(), {"window", "key:a", c.wait, "key:alt+x"});
+    EXPECT_EQ(run.exitCode, 124) << c.name << "\n" << run.driverLog << run.output;
+    EXPECT_NE(run.driverLog.find(c.wait), std::string::npos) << c.name << "\n" << run.driverLog;
+    EXPECT_EQ(run.output.find("ext 45"), std::string::npos) << c.name << ": Alt-X was typed";
+  }
+}
+
+// A program that ignores SIGTERM and outlives its time is still ended, so a lost key fails
+// a test instead of hanging it.
+TEST(HostDrive, ProgramIgnoringTermIsKilledAtItsTimeout) {
+  if (!CanDrive()) GTEST_SKIP() << "Xvfb or xdotool missing (tools/deps.sh installs them)";
+  TempDir work;
+  const auto stubborn = work.path() / "stubborn.sh";
+  WriteFileBytes(stubborn, "#!/bin/sh\ntrap '' TERM\necho started\nwhile :; do sleep 1; done\n");
+  std::filesystem::permissions(stubborn, std::filesystem::perms::owner_all);
+  const DriveRun run = Drive(stubborn, work.path(), {}, 2);
+  EXPECT_EQ(run.exitCode, 124) << run.driverLog << run.output;
+  EXPECT_NE(run.output.find("started"), std::string::npos) << run.output;
 }
 
 }  // namespace
