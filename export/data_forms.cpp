@@ -93,10 +93,7 @@ bool DataFileHeader(Editor& ed, ExportState& st) {
 }
 
 void DataFileEntry(Editor& ed, ExportState& st, int i) {
-  st.OutputFile.WriteChar(' ');
-  st.OutputFile.WriteInt(ed.song.Freq[i]);
-  st.OutputFile.WriteChar(' ');
-  st.OutputFile.WriteInt(ExportedDuration(ed.song, i));
+  WriteShapedEntry(ed, st, i, {" ", " ", "", false});
 }
 
 void DataFileTrailer(Editor& ed, ExportState& st) {
@@ -108,7 +105,7 @@ void DataFileTrailer(Editor& ed, ExportState& st) {
 
 bool SpeakerHeader(Editor& ed, ExportState& st) {
   st.EntryCount = 0;
-  st.PartDigit = 1;
+  st.ContinuationNumber = 1;
   return CreateOutputFile(ed, st, ed.song.Name + SpeakerFileExtension(1));
 }
 
@@ -119,8 +116,9 @@ void SpeakerEntry(Editor& ed, ExportState& st, int i) {
       st.Failed = true;
       return;
     }
-    ++st.PartDigit;
-    if (!CreateOutputFile(ed, st, ed.song.Name + SpeakerFileExtension(st.PartDigit))) return;
+    ++st.ContinuationNumber;
+    if (!CreateOutputFile(ed, st, ed.song.Name + SpeakerFileExtension(st.ContinuationNumber)))
+      return;
   }
   st.OutputFile.WriteInt(ed.song.Freq[i]);
   st.OutputFile.WriteChar(',');

@@ -11,6 +11,16 @@ namespace qv {
 // Creates OutputFile in the current directory; on failure marks the state failed.
 bool CreateOutputFile(Editor& ed, ExportState& st, const std::string& fileName);
 
+// The shape of an entry in the procedure forms and the Data File: prefix, frequency, mid,
+// exported duration, suffix, and a line end where the form has one.
+struct EntryShape {
+  const char* Prefix;
+  const char* Mid;
+  const char* Suffix;
+  bool EndsLine;
+};
+void WriteShapedEntry(Editor& ed, ExportState& st, int i, const EntryShape& shape);
+
 // Pascal and C sources.
 bool Pascal1Header(Editor& ed, ExportState& st);
 void Pascal1Entry(Editor& ed, ExportState& st, int i);
@@ -28,13 +38,15 @@ bool TurboCHeader(Editor& ed, ExportState& st);
 void TurboCEntry(Editor& ed, ExportState& st, int i);
 void TurboCTrailer(Editor& ed, ExportState& st);
 
-// PLAY strings: one entry writer for the three forms.
-void PlayStringEntry(Editor& ed, ExportState& st, int i);
+// PLAY strings: each form's entry writer ends a full line its own way.
 bool BasicHeader(Editor& ed, ExportState& st);
+void BasicEntry(Editor& ed, ExportState& st, int i);
 void BasicTrailer(Editor& ed, ExportState& st);
 bool AnsiHeader(Editor& ed, ExportState& st);
+void AnsiEntry(Editor& ed, ExportState& st, int i);
 void AnsiTrailer(Editor& ed, ExportState& st);
 bool StandardHeader(Editor& ed, ExportState& st);
+void StandardEntry(Editor& ed, ExportState& st, int i);
 void StandardTrailer(Editor& ed, ExportState& st);
 // The PLAY text of one entry given what was written before it (octave digit, tempo).
 std::string PlayText(const NoteRecord& note, double tempoFactor, char& octaveChar);

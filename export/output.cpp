@@ -19,11 +19,11 @@ const std::array<OutputForm, AllFormCount> FormTable = {{
     {"C ", CToneHeader, CToneEntry, CToneTrailer},
     {"C array", CArrayHeader, CArrayEntry, CArrayTrailer},
     {"Turbo C", TurboCHeader, TurboCEntry, TurboCTrailer},
-    {"BASIC", BasicHeader, PlayStringEntry, BasicTrailer},
+    {"BASIC", BasicHeader, BasicEntry, BasicTrailer},
     {"Data File", DataFileHeader, DataFileEntry, DataFileTrailer},
     {"SPKR.SYS", SpeakerHeader, SpeakerEntry, nullptr},
-    {"ANSI", AnsiHeader, PlayStringEntry, AnsiTrailer},
-    {"Standard", StandardHeader, PlayStringEntry, StandardTrailer},
+    {"ANSI", AnsiHeader, AnsiEntry, AnsiTrailer},
+    {"Standard", StandardHeader, StandardEntry, StandardTrailer},
     {"WAV", WavHeader, nullptr, WavTrailer},
     {"MIDI", MidiHeader, nullptr, MidiTrailer},
 }};
@@ -88,10 +88,19 @@ bool CreateOutputFile(Editor& ed, ExportState& st, const std::string& fileName) 
   return true;
 }
 
+void WriteShapedEntry(Editor& ed, ExportState& st, int i, const EntryShape& shape) {
+  st.OutputFile.Write(shape.Prefix);
+  st.OutputFile.WriteInt(ed.song.Freq[i]);
+  st.OutputFile.Write(shape.Mid);
+  st.OutputFile.WriteInt(ExportedDuration(ed.song, i));
+  st.OutputFile.Write(shape.Suffix);
+  if (shape.EndsLine) st.OutputFile.WriteLn();
+}
+
 namespace {
 
-// Enters `folder` (made when missing), writes the Song in the state's form, comes back.
-bool WriteInFolder(Editor& ed, ExportState& st, std::string_view folder) {
+// Enters `folder` (made when missing), writes the Song in `form`, comes back.
+bool WriteInFolder(Editor& ed, ExportState& st, int form, std::string_view folder) {
   DosFiles& files = ed.host.files;
   files.MkDir(folder);  // fails harmlessly when the folder exists
   if (files.ChDir(folder) != 0) {
@@ -102,7 +111,7 @@ bool WriteInFolder(Editor& ed, ExportState& st, std::string_view folder) {
   }
 
   st.SavedName = ed.song.Name;
-  const OutputForm& writers = OutputFormOf(st.Form);
+  const OutputForm& writers = OutputFormOf(form);
   const bool opened = writers.Header(ed, st);  // false: failed, or the user turned back
   if (opened) {
     if (writers.Entry != nullptr) {
@@ -127,15 +136,13 @@ bool WriteInFolder(Editor& ed, ExportState& st, std::string_view folder) {
 
 void WriteOutput(Editor& ed, int form) {
   ExportState st;
-  st.Form = form;
-  WriteInFolder(ed, st, "OUTPUT");
+  WriteInFolder(ed, st, form, "OUTPUT");
 }
 
 bool ExportSong(Editor& ed, int form, std::string_view folder, const std::string& dataName) {
   ExportState st;
-  st.Form = form;
   st.DataName = dataName;
-  return WriteInFolder(ed, st, folder);
+  return WriteInFolder(ed, st, form, folder);
 }
 
 void OutputCommand(Editor& ed) {

@@ -27,16 +27,15 @@ constexpr int AllFormCount = OutputFormCount + SoundFormCount;
 
 // The working record of one output command; lives on the command's stack.
 struct ExportState {
-  int Form = 0;           // 1..10
-  TextWriter OutputFile;  // opened by the header, closed by the driver
-  std::string SavedName;  // Name as it was when the command started
-  int EntryCount = 0;     // table forms: 1 + entries written; SPKR.SYS: entries written
-  std::string PlayLine;   // PLAY text of the output line being built
-  int LineNumber = 0;     // BASIC line number of the PLAY statement being built
-  char OctaveChar = 0;    // octave digit of the last note written; 0 before the first
-  int PartDigit = 1;      // SPKR.SYS: number of the file being written (1 = ".spk")
-  bool Failed = false;    // a file could not be opened or written; nothing more is written
-  std::string DataName;   // Data File: the data file's name given beforehand; empty: asked
+  TextWriter OutputFile;       // opened by the header, closed by the driver
+  std::string SavedName;       // Name as it was when the command started
+  int EntryCount = 0;          // table forms: 1 + entries written; SPKR.SYS: entries written
+  std::string PlayLine;        // PLAY text of the output line being built
+  int LineNumber = 0;          // BASIC line number of the PLAY statement being built
+  char OctaveChar = 0;         // octave digit of the last note written; 0 before the first
+  int ContinuationNumber = 1;  // SPKR.SYS: number of the file being written (1 = ".spk")
+  bool Failed = false;         // a file could not be opened or written; nothing more is written
+  std::string DataName;        // Data File: the data file's name given beforehand; empty: asked
 };
 
 // One output form: its list text and its three writers, called in this order by the

@@ -1,5 +1,6 @@
 // The PLAY-string forms (BASIC, ANSI, Standard): one writer turns an entry into octave,
-// letter, sharp, pause, length and dot, and each form writes out a full line its own way.
+// letter, sharp, pause, length and dot, and each form's entry writer names its own way of
+// writing out a full line.
 #include <string>
 
 #include "export/forms.h"
@@ -36,27 +37,47 @@ std::string BasicOpening(int lineNumber) {
   return std::to_string(lineNumber) + " PLAY\"";
 }
 
-void WriteOutPlayLine(ExportState& st) {
-  switch (st.Form) {
-    case 6:  // BASIC: a numbered PLAY statement per line
-      st.OutputFile.Write(st.PlayLine);
-      st.OutputFile.Write("\"");
-      st.OutputFile.WriteLn();
-      st.LineNumber += 5;
-      st.PlayLine = BasicOpening(st.LineNumber);
-      break;
-    case 9:  // ANSI: music sequences one after another on one line
-      st.OutputFile.Write(st.PlayLine);
-      st.OutputFile.WriteChar(' ');
-      st.OutputFile.WriteChar(ShiftOut);
-      st.PlayLine = AnsiOpening;
-      break;
-    default:  // Standard: plain lines
-      st.OutputFile.Write(st.PlayLine);
-      st.OutputFile.WriteLn();
-      st.PlayLine.clear();
-      break;
-  }
+// Each form's way of writing out its PlayLine, and of starting the next line after a full
+// one. BASIC: a numbered PLAY statement per line.
+void WriteBasicStatement(ExportState& st) {
+  st.OutputFile.Write(st.PlayLine);
+  st.OutputFile.Write("\"");
+  st.OutputFile.WriteLn();
+}
+
+void EndBasicLine(ExportState& st) {
+  WriteBasicStatement(st);
+  st.LineNumber += 5;
+  st.PlayLine = BasicOpening(st.LineNumber);
+}
+
+// ANSI: music sequences one after another on one line.
+void WriteAnsiSequence(ExportState& st) {
+  st.OutputFile.Write(st.PlayLine);
+  st.OutputFile.WriteChar(' ');
+  st.OutputFile.WriteChar(ShiftOut);
+}
+
+void EndAnsiLine(ExportState& st) {
+  WriteAnsiSequence(st);
+  st.PlayLine = AnsiOpening;
+}
+
+// Standard: plain lines.
+void WriteStandardLine(ExportState& st) {
+  st.OutputFile.Write(st.PlayLine);
+  st.OutputFile.WriteLn();
+}
+
+void EndStandardLine(ExportState& st) {
+  WriteStandardLine(st);
+  st.PlayLine.clear();
+}
+
+// Adds one entry's PLAY text to the PlayLine; a line this full is written out the form's way.
+void AddPlayText(Editor& ed, ExportState& st, int i, void (*endLine)(ExportState&)) {
+  st.PlayLine += PlayText(ed.song.Notes[i], ed.song.TempoFactor, st.OctaveChar);
+  if (st.PlayLine.size() >= FullLine) endLine(st);
 }
 
 }  // namespace
@@ -94,11 +115,6 @@ std::string PlayText(const NoteRecord& note, double tempoFactor, char& octaveCha
   return text;
 }
 
-void PlayStringEntry(Editor& ed, ExportState& st, int i) {
-  st.PlayLine += PlayText(ed.song.Notes[i], ed.song.TempoFactor, st.OctaveChar);
-  if (st.PlayLine.size() >= FullLine) WriteOutPlayLine(st);
-}
-
 bool BasicHeader(Editor& ed, ExportState& st) {
   if (!CreateOutputFile(ed, st, ed.song.Name + ".bas")) return false;
   st.LineNumber = 5000;
@@ -107,10 +123,12 @@ bool BasicHeader(Editor& ed, ExportState& st) {
   return true;
 }
 
+void BasicEntry(Editor& ed, ExportState& st, int i) {
+  AddPlayText(ed, st, i, EndBasicLine);
+}
+
 void BasicTrailer(Editor&, ExportState& st) {
-  st.OutputFile.Write(st.PlayLine);
-  st.OutputFile.Write("\"");
-  st.OutputFile.WriteLn();
+  WriteBasicStatement(st);
 }
 
 bool AnsiHeader(Editor& ed, ExportState& st) {
@@ -120,10 +138,12 @@ bool AnsiHeader(Editor& ed, ExportState& st) {
   return true;
 }
 
+void AnsiEntry(Editor& ed, ExportState& st, int i) {
+  AddPlayText(ed, st, i, EndAnsiLine);
+}
+
 void AnsiTrailer(Editor&, ExportState& st) {
-  st.OutputFile.Write(st.PlayLine);
-  st.OutputFile.WriteChar(' ');
-  st.OutputFile.WriteChar(ShiftOut);
+  WriteAnsiSequence(st);
   st.OutputFile.WriteLn();
 }
 
@@ -134,9 +154,12 @@ bool StandardHeader(Editor& ed, ExportState& st) {
   return true;
 }
 
+void StandardEntry(Editor& ed, ExportState& st, int i) {
+  AddPlayText(ed, st, i, EndStandardLine);
+}
+
 void StandardTrailer(Editor&, ExportState& st) {
-  st.OutputFile.Write(st.PlayLine);
-  st.OutputFile.WriteLn();
+  WriteStandardLine(st);
 }
 
 }  // namespace qv

@@ -36,12 +36,7 @@ bool Pascal1Header(Editor& ed, ExportState& st) {
 }
 
 void Pascal1Entry(Editor& ed, ExportState& st, int i) {
-  st.OutputFile.Write("  Sound(");
-  st.OutputFile.WriteInt(ed.song.Freq[i]);
-  st.OutputFile.Write(");  Delay(");
-  st.OutputFile.WriteInt(ExportedDuration(ed.song, i));
-  st.OutputFile.Write(");  NoSound;");
-  st.OutputFile.WriteLn();
+  WriteShapedEntry(ed, st, i, {"  Sound(", ");  Delay(", ");  NoSound;", true});
 }
 
 void Pascal1Trailer(Editor&, ExportState& st) {
@@ -81,12 +76,7 @@ bool CToneHeader(Editor& ed, ExportState& st) {
 }
 
 void CToneEntry(Editor& ed, ExportState& st, int i) {
-  st.OutputFile.Write("  tone(");
-  st.OutputFile.WriteInt(ed.song.Freq[i]);
-  st.OutputFile.Write(",");
-  st.OutputFile.WriteInt(ExportedDuration(ed.song, i));
-  st.OutputFile.Write(");");
-  st.OutputFile.WriteLn();
+  WriteShapedEntry(ed, st, i, {"  tone(", ",", ");", true});
 }
 
 void CToneTrailer(Editor&, ExportState& st) {
@@ -127,12 +117,7 @@ bool TurboCHeader(Editor& ed, ExportState& st) {
 }
 
 void TurboCEntry(Editor& ed, ExportState& st, int i) {
-  st.OutputFile.Write("  sound(");
-  st.OutputFile.WriteInt(ed.song.Freq[i]);
-  st.OutputFile.Write(");  delay(");
-  st.OutputFile.WriteInt(ExportedDuration(ed.song, i));
-  st.OutputFile.Write(");  nosound();");
-  st.OutputFile.WriteLn();
+  WriteShapedEntry(ed, st, i, {"  sound(", ");  delay(", ");  nosound();", true});
 }
 
 void TurboCTrailer(Editor&, ExportState& st) {

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "editor/editor.h"
 #include "export/output.h"
@@ -36,6 +37,14 @@ inline void AddRepeatBegin(Song& song) {
 }
 inline void AddRepeatEnd(Song& song) {
   AddRest(song, ']');
+}
+
+// Writes the Song in the form the chooser lists as listText. The form is looked up in the
+// form table, so that no test depends on the table's order.
+inline void WriteForm(Editor& ed, std::string_view listText) {
+  for (int k = 1; k <= OutputFormCount; ++k)
+    if (OutputFormOf(k).ListText == listText) return WriteOutput(ed, k);
+  ADD_FAILURE() << "no output form listed as \"" << listText << "\"";
 }
 
 // An editor whose current directory is a fresh temporary folder.

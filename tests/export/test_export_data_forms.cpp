@@ -12,7 +12,6 @@
 namespace qv::test {
 namespace {
 
-constexpr int DataFile = 7, SpeakerSys = 8;
 namespace fs = std::filesystem;
 
 int CountLines(const std::string& text) {
@@ -40,13 +39,13 @@ TEST(SpeakerSys, WritesFrequencyAndScaledDurationPerLine) {
   ExportRig rig;
   AddNote(rig.ed.song, 4, '3', 200);
   AddRest(rig.ed.song, '$', 100);
-  WriteOutput(rig.ed, SpeakerSys);
+  WriteForm(rig.ed, "SPKR.SYS");
   EXPECT_EQ(rig.Output("NoName.spk"), "392,3;\r\n0,2;\r\n");
 }
 
 TEST(SpeakerSys, EmptySongGivesAnEmptyFile) {
   ExportRig rig;
-  WriteOutput(rig.ed, SpeakerSys);
+  WriteForm(rig.ed, "SPKR.SYS");
   EXPECT_TRUE(fs::exists(rig.OutputPath("NoName.spk")));
   EXPECT_EQ(rig.Output("NoName.spk"), "");
 }
@@ -72,7 +71,7 @@ TEST(SpeakerSys, SplitsAfter126ThenEvery127) {
     ExportRig rig;
     for (int k = 0; k < c.notes; ++k) AddNote(rig.ed.song, k % 2 == 0 ? 4 : 2, '3', 200);
     if (c.repeatAll) AddRepeatEnd(rig.ed.song);
-    WriteOutput(rig.ed, SpeakerSys);
+    WriteForm(rig.ed, "SPKR.SYS");
     for (const auto& [file, lines] : c.files) {
       EXPECT_EQ(CountLines(rig.Output(file)), lines) << "notes=" << c.notes << " file=" << file;
     }
@@ -111,11 +110,11 @@ class DataFileTest : public ::testing::Test {
 TEST_F(DataFileTest, NewFileWithTheOfferedNameTwiceGivesTwoIdenticalLines) {
   Enter();  // "New File!" (the list holds it alone)
   Enter();  // the offered name, TUNE
-  WriteOutput(rig.ed, DataFile);
+  WriteForm(rig.ed, "Data File");
   EXPECT_EQ(rig.ed.ChoiceList[1], "New File!");
   Enter();  // now the list holds "New File!" and TUNE
   Enter();
-  WriteOutput(rig.ed, DataFile);
+  WriteForm(rig.ed, "Data File");
   EXPECT_EQ(rig.Output("TUNE.dat"), "TUNE 392 200 0 100\r\nTUNE 392 200 0 100\r\n");
   EXPECT_EQ(rig.ed.song.Name, "TUNE");
   EXPECT_EQ(rig.hh.keyboard.Pending(), 0u);
@@ -126,7 +125,7 @@ TEST_F(DataFileTest, ChosenDataFileIsAppendedToAndNameRestored) {
   Down();
   Enter();  // "Songs"
   rig.ed.song.TempoFactor = 1.5;
-  WriteOutput(rig.ed, DataFile);
+  WriteForm(rig.ed, "Data File");
   EXPECT_EQ(rig.ed.ChoiceList[2], "Songs");
   EXPECT_EQ(rig.Output("Songs.DAT"), "OLD 1 2\r\nTUNE 392 300 0 150\r\n");
   const auto files =
@@ -140,7 +139,7 @@ TEST_F(DataFileTest, LongBaseNameIsUsedWhole) {
   MakeFile("collection12.dat", "");
   Down();
   Enter();
-  WriteOutput(rig.ed, DataFile);
+  WriteForm(rig.ed, "Data File");
   EXPECT_EQ(rig.ed.ChosenName, "collection");  // the chooser keeps ten characters
   EXPECT_EQ(rig.Output("collection12.dat"), "TUNE 392 200 0 100\r\n");
   EXPECT_FALSE(fs::exists(rig.OutputPath("collection.dat")));
@@ -150,7 +149,7 @@ TEST_F(DataFileTest, NewFileWithATypedNameAndAnEmptySong) {
   rig.ed.song.Count = 0;
   Enter();
   rig.hh.keyboard.Type("mix\r");
-  WriteOutput(rig.ed, DataFile);
+  WriteForm(rig.ed, "Data File");
   EXPECT_EQ(rig.Output("mix.dat"), "TUNE\r\n");
   EXPECT_EQ(rig.ed.song.Name, "TUNE");
 }
@@ -165,7 +164,7 @@ TEST_F(DataFileTest, CancelsWriteNothing) {
   };
   for (const auto& c : cases) {
     rig.hh.keyboard.Type(c.keys);
-    WriteOutput(rig.ed, DataFile);
+    WriteForm(rig.ed, "Data File");
     EXPECT_TRUE(fs::is_empty(rig.dir.path() / "OUTPUT")) << "case: " << c.name;
     EXPECT_EQ(rig.ed.song.Name, "TUNE") << "case: " << c.name;
     EXPECT_TRUE(rig.InWorkFolder()) << "case: " << c.name;
@@ -173,9 +172,9 @@ TEST_F(DataFileTest, CancelsWriteNothing) {
 }
 
 TEST_F(DataFileTest, NameErasedToNothingIsRefused) {
-  Enter();                         // "New File!"
+  Enter();                       // "New File!"
   rig.hh.keyboard.Type("\b\r");  // the offered name cleared, then Enter
-  WriteOutput(rig.ed, DataFile);
+  WriteForm(rig.ed, "Data File");
   EXPECT_TRUE(fs::is_empty(rig.dir.path() / "OUTPUT")) << "no file named \".dat\" alone";
   EXPECT_TRUE(Beeped());
   EXPECT_EQ(rig.ed.song.Name, "TUNE");
@@ -186,7 +185,7 @@ TEST_F(DataFileTest, FolderNamedLikeADataFileIsRefused) {
   fs::create_directory(rig.OutputPath("box.dat"));
   Down();
   Enter();  // "box"
-  WriteOutput(rig.ed, DataFile);
+  WriteForm(rig.ed, "Data File");
   EXPECT_TRUE(fs::is_empty(rig.OutputPath("box.dat")));
   EXPECT_TRUE(Beeped());
   EXPECT_EQ(rig.ed.song.Name, "TUNE");
@@ -194,7 +193,7 @@ TEST_F(DataFileTest, FolderNamedLikeADataFileIsRefused) {
   // The program goes on: the next output works.
   Enter();  // "New File!"
   Enter();  // TUNE
-  WriteOutput(rig.ed, DataFile);
+  WriteForm(rig.ed, "Data File");
   EXPECT_EQ(rig.Output("TUNE.dat"), "TUNE 392 200 0 100\r\n");
 }
 
@@ -203,7 +202,7 @@ TEST_F(DataFileTest, MoreThan99DataFilesKeepToTheChoosersHundredPlaces) {
   for (int k = 0; k < 16; ++k) rig.hh.keyboard.TypeExt(scan::PgDn);
   for (int k = 0; k < 3; ++k) Down();
   Enter();  // entry 100: row 4 of page 17, the last place
-  WriteOutput(rig.ed, DataFile);
+  WriteForm(rig.ed, "Data File");
   int written = 0;
   std::string chosen;
   for (const auto& entry : fs::directory_iterator(rig.dir.path() / "OUTPUT")) {

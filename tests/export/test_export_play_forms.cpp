@@ -10,7 +10,6 @@
 namespace qv::test {
 namespace {
 
-constexpr int Basic = 6, Ansi = 9, Standard = 10;
 const std::string Esc = "\x1b", SO = "\x0e";
 
 // Quarter C4, quarter D4, half E4 (at octave code 10 unless told otherwise).
@@ -23,7 +22,7 @@ void AddCDE(Song& song) {
 std::string BasicFile(const Song& song) {
   ExportRig rig;
   rig.ed.song = song;
-  WriteOutput(rig.ed, Basic);
+  WriteForm(rig.ed, "BASIC");
   return rig.Output("NoName.bas");
 }
 
@@ -98,19 +97,19 @@ TEST(PlayForms, OctaveCommandOnlyWhenTheDigitChanges) {
 
 TEST(PlayForms, EmptySongGivesAnEmptyStatementSequenceOrLine) {
   const struct {
-    int form;
+    const char* form;
     const char* file;
     std::string bytes;
   } cases[] = {
-      {Basic, "NoName.bas", "5000 PLAY\"\"\r\n"},
-      {Ansi, "NoName.ans", Esc + "[M  " + SO + "\r\n"},
-      {Standard, "NoName.asc", "\r\n"},
+      {"BASIC", "NoName.bas", "5000 PLAY\"\"\r\n"},
+      {"ANSI", "NoName.ans", Esc + "[M  " + SO + "\r\n"},
+      {"Standard", "NoName.asc", "\r\n"},
   };
   for (const auto& c : cases) {
     ExportRig rig;
     AddRepeatBegin(rig.ed.song);  // markers alone write nothing
     AddRepeatEnd(rig.ed.song);
-    WriteOutput(rig.ed, c.form);
+    WriteForm(rig.ed, c.form);
     EXPECT_EQ(rig.Output(c.file), c.bytes) << "form=" << c.form;
   }
 }
@@ -125,21 +124,21 @@ TEST(PlayForms, LineWrittenOutAtSeventyCharactersEndsInAnEmptyOne) {
   // Each quarter C adds 2 characters after the first "O2C8"; the count that brings the
   // line (with its opening text) to exactly 70 is 29 for BASIC, 32 for ANSI, 34 for Standard.
   const struct {
-    int form;
+    const char* form;
     int notes;
     const char* file;
     std::string bytes;
   } cases[] = {
-      {Basic, 29, "NoName.bas", "5000 PLAY\"" + Cs(29) + "\"\r\n5005 PLAY\"\"\r\n"},
-      {Basic, 28, "NoName.bas", "5000 PLAY\"" + Cs(28) + "\"\r\n"},
-      {Ansi, 32, "NoName.ans", Esc + "[M " + Cs(32) + " " + SO + Esc + "[M  " + SO + "\r\n"},
-      {Standard, 34, "NoName.asc", Cs(34) + "\r\n\r\n"},
-      {Standard, 40, "NoName.asc", Cs(34) + "\r\n" + std::string("C8C8C8C8C8C8") + "\r\n"},
+      {"BASIC", 29, "NoName.bas", "5000 PLAY\"" + Cs(29) + "\"\r\n5005 PLAY\"\"\r\n"},
+      {"BASIC", 28, "NoName.bas", "5000 PLAY\"" + Cs(28) + "\"\r\n"},
+      {"ANSI", 32, "NoName.ans", Esc + "[M " + Cs(32) + " " + SO + Esc + "[M  " + SO + "\r\n"},
+      {"Standard", 34, "NoName.asc", Cs(34) + "\r\n\r\n"},
+      {"Standard", 40, "NoName.asc", Cs(34) + "\r\n" + std::string("C8C8C8C8C8C8") + "\r\n"},
   };
   for (const auto& c : cases) {
     ExportRig rig;
     for (int k = 0; k < c.notes; ++k) AddNote(rig.ed.song, 12, '3', 200);
-    WriteOutput(rig.ed, c.form);
+    WriteForm(rig.ed, c.form);
     EXPECT_EQ(rig.Output(c.file), c.bytes) << "form=" << c.form << " notes=" << c.notes;
   }
 }
@@ -147,7 +146,7 @@ TEST(PlayForms, LineWrittenOutAtSeventyCharactersEndsInAnEmptyOne) {
 TEST(PlayForms, BasicLinesAreNumberedInFives) {
   ExportRig rig;
   for (int k = 0; k < 70; ++k) AddNote(rig.ed.song, -13, 'z', 300, 80);  // "A+8." each
-  WriteOutput(rig.ed, Basic);
+  WriteForm(rig.ed, "BASIC");
   const std::string file = rig.Output("NoName.bas");
   // 10 + "O6" + 4 per note: the first line takes 15 notes (72 characters), the later 15
   // (70); 70 = 15 + 15 + 15 + 15 + 10.

@@ -34,7 +34,7 @@ const std::string MaxComment = ";   { >>> Put this statment before the MELODY ar
 
 struct FormCase {
   const char* name;
-  int form;
+  const char* form;
   std::function<void(Song&)> build;
   const char* file;
   std::string bytes;
@@ -42,9 +42,9 @@ struct FormCase {
 
 TEST(SourceForms, WriteByteExactFiles) {
   const FormCase cases[] = {
-      {"Pascal 1 empty", 1, [](Song&) {}, "NoName.pas",
+      {"Pascal 1 empty", "Pascal 1", [](Song&) {}, "NoName.pas",
        Lines({PascalHead, "procedure Melody;", "begin", "end;"})},
-      {"Pascal 1 note and rest at tempo 1.5", 1,
+      {"Pascal 1 note and rest at tempo 1.5", "Pascal 1",
        [](Song& s) {
          AddNote(s, 4, '3', 200);
          AddRest(s, '#', 201);
@@ -53,17 +53,17 @@ TEST(SourceForms, WriteByteExactFiles) {
        "NoName.pas",
        Lines({PascalHead, "procedure Melody;", "begin", "  Sound(392);  Delay(300);  NoSound;",
               "  Sound(0);  Delay(302);  NoSound;", "end;"})},
-      {"Pascal 2 empty", 2, [](Song&) {}, "NoName.pas",
+      {"Pascal 2 empty", "Pascal 2", [](Song&) {}, "NoName.pas",
        Lines({"const", "  melody : array[0..MAX,1..2] of integer = (", "(  0,  0));",
               MaxLine + "0" + MaxComment})},
-      {"Pascal 2 eight entries", 2, [](Song& s) { AddGs(s, 8); }, "NoName.pas",
+      {"Pascal 2 eight entries", "Pascal 2", [](Song& s) { AddGs(s, 8); }, "NoName.pas",
        Lines({"const", "  melody : array[0..MAX,1..2] of integer = (",
               "(  0,  0)" + Repeat(",(392,200)", 6), ",(392,200),(392,200));",
               MaxLine + "8" + MaxComment})},
-      {"Pascal 2 six entries", 2, [](Song& s) { AddGs(s, 6); }, "NoName.pas",
+      {"Pascal 2 six entries", "Pascal 2", [](Song& s) { AddGs(s, 6); }, "NoName.pas",
        Lines({"const", "  melody : array[0..MAX,1..2] of integer = (",
               "(  0,  0)" + Repeat(",(392,200)", 6), ");", MaxLine + "6" + MaxComment})},
-      {"Pascal 2 four-digit fields and a short rest", 2,
+      {"Pascal 2 four-digit fields and a short rest", "Pascal 2",
        [](Song& s) {
          AddNote(s, -13, '1', 1000, 20);  // A#6 1864 Hz
          AddRest(s, '%', 7);
@@ -71,9 +71,9 @@ TEST(SourceForms, WriteByteExactFiles) {
        "NoName.pas",
        Lines({"const", "  melody : array[0..MAX,1..2] of integer = (",
               "(  0,  0),(1864,1000),(  0,  7));", MaxLine + "2" + MaxComment})},
-      {"C empty", 3, [](Song&) {}, "NoName.c",
+      {"C empty", "C ", [](Song&) {}, "NoName.c",
        Lines({"#include \"tone.c\"", "melody()", "{", "}"})},
-      {"C two notes with a repeat", 3,
+      {"C two notes with a repeat", "C ",
        [](Song& s) {
          AddNote(s, 4, '3', 200);
          AddRepeatEnd(s);
@@ -82,24 +82,24 @@ TEST(SourceForms, WriteByteExactFiles) {
        "NoName.c",
        Lines({"#include \"tone.c\"", "melody()", "{", "  tone(392,200);", "  tone(392,200);",
               "  tone(880,100);", "}"})},
-      {"C array empty", 4, [](Song&) {}, "NoName.c",
+      {"C array empty", "C array", [](Song&) {}, "NoName.c",
        Lines({"#include <dos.h>", "int melody[][2] = {", "{  0,  0}};", "#define MAX 0"})},
-      {"C array six entries", 4, [](Song& s) { AddGs(s, 6); }, "NoName.c",
+      {"C array six entries", "C array", [](Song& s) { AddGs(s, 6); }, "NoName.c",
        Lines({"#include <dos.h>", "int melody[][2] = {", "{  0,  0}" + Repeat(",{392,200}", 6),
               "};", "#define MAX 6"})},
-      {"C array fifteen entries", 4, [](Song& s) { AddGs(s, 15); }, "NoName.c",
+      {"C array fifteen entries", "C array", [](Song& s) { AddGs(s, 15); }, "NoName.c",
        Lines({"#include <dos.h>", "int melody[][2] = {", "{  0,  0}" + Repeat(",{392,200}", 6),
               Repeat(",{392,200}", 7), ",{392,200},{392,200}};", "#define MAX 15"})},
-      {"Turbo C empty", 5, [](Song&) {}, "NoName.c",
+      {"Turbo C empty", "Turbo C", [](Song&) {}, "NoName.c",
        Lines({"#include <dos.h>", "melody()", "{", "  delay(0);", "}"})},
-      {"Turbo C one note", 5, [](Song& s) { AddGs(s, 1); }, "NoName.c",
+      {"Turbo C one note", "Turbo C", [](Song& s) { AddGs(s, 1); }, "NoName.c",
        Lines({"#include <dos.h>", "melody()", "{", "  delay(0);",
               "  sound(392);  delay(200);  nosound();", "}"})},
   };
   for (const auto& c : cases) {
     ExportRig rig;
     c.build(rig.ed.song);
-    WriteOutput(rig.ed, c.form);
+    WriteForm(rig.ed, c.form);
     EXPECT_EQ(rig.Output(c.file), c.bytes) << "case: " << c.name;
     EXPECT_TRUE(rig.InWorkFolder()) << "case: " << c.name;
     EXPECT_EQ(rig.ed.song.Name, "NoName") << "case: " << c.name;
@@ -109,8 +109,8 @@ TEST(SourceForms, WriteByteExactFiles) {
 TEST(SourceForms, SameFileNameIsReplacedNotAppended) {
   ExportRig rig;
   AddGs(rig.ed.song, 2);
-  WriteOutput(rig.ed, 2);
-  WriteOutput(rig.ed, 1);  // Pascal 1 after Pascal 2: the one ".pas" file is replaced
+  WriteForm(rig.ed, "Pascal 2");
+  WriteForm(rig.ed, "Pascal 1");  // after Pascal 2: the one ".pas" file is replaced
   EXPECT_EQ(rig.Output("NoName.pas"),
             Lines({PascalHead, "procedure Melody;", "begin", "  Sound(392);  Delay(200);  NoSound;",
                    "  Sound(392);  Delay(200);  NoSound;", "end;"}));

@@ -4,6 +4,7 @@
 // speaker's log on, the program must give the (frequency, ms) sequence of the walk.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -71,9 +72,11 @@ class ToolchainTest : public ::testing::Test {
   }
 
   // Writes the form and moves its file into a folder of its own.
-  fs::path Export(int form, const std::string& file) {
-    WriteOutput(rig.ed, form);
-    const fs::path folder = rig.dir.path() / ("form" + std::to_string(form));
+  fs::path Export(const std::string& form, const std::string& file) {
+    WriteForm(rig.ed, form);
+    std::string folderName = "form_" + form;
+    std::replace(folderName.begin(), folderName.end(), ' ', '_');
+    const fs::path folder = rig.dir.path() / folderName;
     fs::create_directories(folder);
     fs::copy_file(rig.OutputPath(file), folder / file);
     return folder;
@@ -95,7 +98,7 @@ const char* Logged = "QV_SPEAKER_LOG=- ";
 
 TEST_F(ToolchainTest, Pascal1ProcedureRunsTheWalk) {
   if (!Have("fpc")) GTEST_SKIP() << "fpc is not installed";
-  const fs::path folder = Export(1, "NoName.pas");
+  const fs::path folder = Export("Pascal 1", "NoName.pas");
   fs::copy_file(folder / "NoName.pas", folder / "tune.pas");
   ASSERT_EQ(RunIn(folder, Fpc(folder, "play.pas"), "build.log"), 0)
       << ReadFileBytes(folder / "build.log");
@@ -120,7 +123,7 @@ std::string TableInFrontOrder(const std::string& file, int countChange) {
 
 TEST_F(ToolchainTest, Pascal2TableCompilesOnlyWithItsCount) {
   if (!Have("fpc")) GTEST_SKIP() << "fpc is not installed";
-  const fs::path folder = Export(2, "NoName.pas");
+  const fs::path folder = Export("Pascal 2", "NoName.pas");
   const std::string file = ReadFileBytes(folder / "NoName.pas");
 
   Write(folder / "tune.pas", TableInFrontOrder(file, +1));
@@ -141,13 +144,13 @@ const std::string Gcc = "gcc -std=gnu89 -I " + Examples + " -I . ";
 TEST_F(ToolchainTest, CFormsRunTheWalk) {
   if (!Have("gcc")) GTEST_SKIP() << "gcc is not installed";
   const struct {
-    int form;
+    const char* form;
     std::string build;
     bool leadingDelay;  // Turbo C opens with delay(0)
   } cases[] = {
-      {3, "tune.c " + Examples + "/play.c", false},
-      {4, Examples + "/play_table.c", false},
-      {5, "tune.c " + Examples + "/play.c", true},
+      {"C ", "tune.c " + Examples + "/play.c", false},
+      {"C array", Examples + "/play_table.c", false},
+      {"Turbo C", "tune.c " + Examples + "/play.c", true},
   };
   for (const auto& c : cases) {
     const fs::path folder = Export(c.form, "NoName.c");
@@ -165,7 +168,7 @@ TEST_F(ToolchainTest, CFormsRunTheWalk) {
 
 TEST_F(ToolchainTest, CArrayWithAWrongCountFailsToCompile) {
   if (!Have("gcc")) GTEST_SKIP() << "gcc is not installed";
-  const fs::path folder = Export(4, "NoName.c");
+  const fs::path folder = Export("C array", "NoName.c");
   std::string file = ReadFileBytes(folder / "NoName.c");
   const auto at = file.find("#define MAX ") + 12;
   file = file.substr(0, at) + std::to_string(std::stoi(file.substr(at)) + 1) + "\r\n";
