@@ -127,8 +127,10 @@ void BasicEntry(Editor& ed, ExportState& st, int i) {
   AddPlayText(ed, st, i, EndBasicLine);
 }
 
+// A PLAY statement with an empty string stops a BASIC interpreter ("Missing operand"), so
+// a line with no entry on it (an empty Song, or after a line written out full) is left out.
 void BasicTrailer(Editor&, ExportState& st) {
-  WriteBasicStatement(st);
+  if (st.PlayLine != BasicOpening(st.LineNumber)) WriteBasicStatement(st);
 }
 
 bool AnsiHeader(Editor& ed, ExportState& st) {

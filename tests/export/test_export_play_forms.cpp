@@ -2,6 +2,7 @@
 // dots, the 70-character line rule of BASIC, ANSI and Standard, and their empty files.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "export/forms.h"
@@ -95,13 +96,15 @@ TEST(PlayForms, OctaveCommandOnlyWhenTheDigitChanges) {
   EXPECT_EQ(BasicFile(song), "5000 PLAY\"O2C8P8D8O3C8C8C8C8O1C8\"\r\n");
 }
 
-TEST(PlayForms, EmptySongGivesAnEmptyStatementSequenceOrLine) {
+// BASIC writes no PLAY statement with an empty string (an interpreter stops at one), so
+// its file stays empty; ANSI and Standard write their empty sequence or line.
+TEST(PlayForms, EmptySongGivesAnEmptyBasicFileAndAnEmptySequenceOrLine) {
   const struct {
     const char* form;
     const char* file;
     std::string bytes;
   } cases[] = {
-      {"BASIC", "NoName.bas", "5000 PLAY\"\"\r\n"},
+      {"BASIC", "NoName.bas", ""},
       {"ANSI", "NoName.ans", Esc + "[M  " + SO + "\r\n"},
       {"Standard", "NoName.asc", "\r\n"},
   };
@@ -110,6 +113,7 @@ TEST(PlayForms, EmptySongGivesAnEmptyStatementSequenceOrLine) {
     AddRepeatBegin(rig.ed.song);  // markers alone write nothing
     AddRepeatEnd(rig.ed.song);
     WriteForm(rig.ed, c.form);
+    EXPECT_TRUE(std::filesystem::is_regular_file(rig.OutputPath(c.file))) << "form=" << c.form;
     EXPECT_EQ(rig.Output(c.file), c.bytes) << "form=" << c.form;
   }
 }
@@ -120,16 +124,19 @@ std::string Cs(int n) {  // the PLAY text of n quarter C4s
   return text;
 }
 
-TEST(PlayForms, LineWrittenOutAtSeventyCharactersEndsInAnEmptyOne) {
+TEST(PlayForms, LineWrittenOutAtSeventyCharacters) {
   // Each quarter C adds 2 characters after the first "O2C8"; the count that brings the
   // line (with its opening text) to exactly 70 is 29 for BASIC, 32 for ANSI, 34 for Standard.
+  // ANSI and Standard then end in an empty sequence or line; BASIC ends with the full
+  // statement, as it writes none with an empty string.
   const struct {
     const char* form;
     int notes;
     const char* file;
     std::string bytes;
   } cases[] = {
-      {"BASIC", 29, "NoName.bas", "5000 PLAY\"" + Cs(29) + "\"\r\n5005 PLAY\"\"\r\n"},
+      {"BASIC", 29, "NoName.bas", "5000 PLAY\"" + Cs(29) + "\"\r\n"},
+      {"BASIC", 30, "NoName.bas", "5000 PLAY\"" + Cs(29) + "\"\r\n5005 PLAY\"C8\"\r\n"},
       {"BASIC", 28, "NoName.bas", "5000 PLAY\"" + Cs(28) + "\"\r\n"},
       {"ANSI", 32, "NoName.ans", Esc + "[M " + Cs(32) + " " + SO + Esc + "[M  " + SO + "\r\n"},
       {"Standard", 34, "NoName.asc", Cs(34) + "\r\n\r\n"},
