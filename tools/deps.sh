@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what building, running and testing Quaverly needs on Debian 12 (as root).
 set -euo pipefail
-packages=(cmake g++ make pkg-config libsdl2-dev libpng-dev libgtest-dev libbenchmark-dev
-          console-data hershey-fonts-data xvfb xdotool x11-utils imagemagick sox fp-compiler zlib1g-dev
+packages=(cmake g++ make pkg-config libsdl2-dev libpng-dev libgtest-dev
+          console-data hershey-fonts-data xvfb xdotool x11-utils imagemagick fp-compiler zlib1g-dev
           libsndfile1-dev libsmf-dev desktop-file-utils appstream groff-base man-db dpkg-dev)
 missing=()
 for p in "${packages[@]}"; do

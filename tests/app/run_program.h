@@ -25,10 +25,10 @@ inline std::string ShellQuote(const std::string& s) {
 }
 
 inline std::string QvBinary() {
-  return std::string(QV_BINARY_DIR) + "/app/qv";
+  return QV_PROGRAM;
 }
 inline std::string Qv2TunBinary() {
-  return std::string(QV_BINARY_DIR) + "/convert/qv2tun";
+  return QV2TUN_PROGRAM;
 }
 
 // `prefix` goes before the program in the same shell command (an environment, a limit).

@@ -34,8 +34,8 @@ RunResult RunQv2Tun(const fs::path& dir, const std::vector<std::string>& args,
                     const std::string& input = "", const std::string& shellPrefix = "") {
   TempDir io;
   WriteFileBytes(io.path() / "in", input);
-  std::string command = "cd " + ShellQuote(dir.string()) + " && " + shellPrefix + " " +
-                        ShellQuote(std::string(QV_BINARY_DIR) + "/convert/qv2tun");
+  std::string command =
+      "cd " + ShellQuote(dir.string()) + " && " + shellPrefix + " " + ShellQuote(QV2TUN_PROGRAM);
   for (const auto& a : args) command += " " + ShellQuote(a);
   command += " < " + ShellQuote((io.path() / "in").string()) + " > " +
              ShellQuote((io.path() / "out").string()) + " 2>&1";

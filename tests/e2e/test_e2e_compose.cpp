@@ -35,7 +35,7 @@ TEST(E2eCompose, BackspacesUndoneSaveTheTuneAsTyped) {
       "key:alt+x",
   };
   // clang-format on
-  const DriveRun run = Drive(std::string(QV_BINARY_DIR) + "/app/qv", work.path(), actions, 40);
+  const DriveRun run = Drive(std::string(QV_PROGRAM), work.path(), actions, 40);
   // Alt-X quit at once: the last save holds the Song.
   ASSERT_EQ(run.exitCode, 0) << run.driverLog << run.output;
 

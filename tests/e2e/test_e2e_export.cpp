@@ -25,7 +25,7 @@ TEST(E2eExport, TuneWithARepeatAsBasic) {
       "key:bracketright", "key:Up 2",  "key:F7",          "key:Down Down Down Down Down",
       "key:Return",       "key:alt+x", "type:y",
   };
-  const DriveRun run = Drive(std::string(QV_BINARY_DIR) + "/app/qv", work.path(), actions, 40);
+  const DriveRun run = Drive(std::string(QV_PROGRAM), work.path(), actions, 40);
   ASSERT_EQ(run.exitCode, 0) << run.driverLog << run.output;
 
   EXPECT_EQ(ReadFileBytes(work.path() / "OUTPUT" / "NoName.bas"),

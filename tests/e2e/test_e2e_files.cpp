@@ -28,7 +28,7 @@ TEST(E2eFiles, SavedTuneLoadsAndPlaysTheSame) {
       "quiet:150", "key:F4", "quiet:150",  "key:F2",   "type:Tune", "key:Return",
       "key:F9",    "key:F3", "key:Return", "key:F4",   "quiet:150", "key:alt+x",
   };
-  const DriveRun run = Drive(std::string(QV_BINARY_DIR) + "/app/qv", work.path(), actions, 40);
+  const DriveRun run = Drive(std::string(QV_PROGRAM), work.path(), actions, 40);
   ASSERT_EQ(run.exitCode, 0) << run.driverLog << run.output;
 
   const std::string file = ReadFileBytes(work.path() / "LIB" / "Tune.TUN");

@@ -45,7 +45,7 @@ TEST(E2ePlay, TypedTuneAndF4AreHeardSampleExact) {
       "key:5",  // E5 sixteenth
       "quiet:400",  "key:F4",           "quiet:400", "key:alt+x", "type:y",
   };
-  const DriveRun run = Drive(std::string(QV_BINARY_DIR) + "/app/qv", work.path(), actions, 40);
+  const DriveRun run = Drive(std::string(QV_PROGRAM), work.path(), actions, 40);
   ASSERT_EQ(run.exitCode, 0) << run.driverLog << run.output;
 
   // Everything the program sounded, in order: the start-up sweep, the four previews (the

@@ -29,7 +29,7 @@ TEST(E2eSound, ShiftF7WritesWavAndMidi) {
       "sleep:500",  "key:shift+F7", "sleep:300",    "key:Down",  "sleep:200",
       "key:Return", "sleep:500",    "key:alt+x",    "sleep:300", "type:y",
   };
-  const DriveRun run = Drive(std::string(QV_BINARY_DIR) + "/app/qv", work.path(), actions, 40);
+  const DriveRun run = Drive(std::string(QV_PROGRAM), work.path(), actions, 40);
   ASSERT_EQ(run.exitCode, 0) << run.driverLog << run.output;
 
   const WavContents wav = ReadWav(work.path() / "OUTPUT" / "NoName.wav");
@@ -45,7 +45,7 @@ TEST(E2eSound, ShiftF7WritesWavAndMidi) {
 int RunImportCommand(const fs::path& folder, const std::string& args) {
   const std::string command = "cd '" + folder.string() +
                               "' && env -u DISPLAY -u WAYLAND_DISPLAY timeout -s KILL 60 '" +
-                              QV_BINARY_DIR + "/app/qv' --import " + args + " > out.txt 2>&1";
+                              QV_PROGRAM + "' --import " + args + " > out.txt 2>&1";
   const int status = std::system(command.c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }

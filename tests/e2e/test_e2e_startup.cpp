@@ -16,7 +16,7 @@
 namespace qv {
 namespace {
 
-const std::string QvPath = std::string(QV_BINARY_DIR) + "/app/qv";
+const std::string QvPath = std::string(QV_PROGRAM);
 
 struct ProgramResult {
   int exitCode = -1;

@@ -18,8 +18,7 @@ TEST(HostQvWindow, StartUpSweepIsSampleExactAndAltXEnds) {
   TempDir work;
   std::filesystem::copy_file(std::string(QV_SOURCE_DIR) + "/STANDARD.PAR",
                              work.path() / "QVCONFIG.PAR");
-  const DriveRun run =
-      Drive(std::string(QV_BINARY_DIR) + "/app/qv", work.path(), {"window", "key:alt+x"});
+  const DriveRun run = Drive(std::string(QV_PROGRAM), work.path(), {"window", "key:alt+x"});
   EXPECT_EQ(run.exitCode, 0) << run.driverLog << run.output;
 
   // The sweep is the first sound, so the generator starts it at phase 0: the sounding
