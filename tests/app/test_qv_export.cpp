@@ -10,10 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "export/export_rig.h"
 #include "export/named_forms.h"
 #include "run_program.h"
-#include "support/run_keys.h"
+#include "support/rig.h"
 
 namespace qv::test {
 namespace {
@@ -47,8 +46,7 @@ std::string Names(const Files& files) {
 class ExportFormsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    WriteFileBytes(rig.dir.path() / "QVCONFIG.PAR", Parameters);
-    ASSERT_EQ(StartUp(rig.ed), 0);
+    ASSERT_TRUE(rig.started);
     Song& song = rig.ed.song;
     AddNote(song, 4, '3');
     AddRest(song, '$');
@@ -78,8 +76,7 @@ class ExportFormsTest : public ::testing::Test {
 
   void Type(const std::vector<int>& scanCodes, const std::string& keys) {
     for (int code : scanCodes) rig.hh.keyboard.TypeExt(code);
-    rig.hh.keyboard.Type(keys);
-    RunPendingKeys(rig.ed, rig.hh.keyboard);
+    rig.Keys(keys);
   }
 
   // F7, the form's place in the chooser (six rows to a page), and the keys that follow.
@@ -108,7 +105,7 @@ class ExportFormsTest : public ::testing::Test {
     return RunProgram(cli.path(), QvBinary(), all, Bare);
   }
 
-  ExportRig rig;
+  Rig rig{Rig::Started{Parameters}};
   TempDir cli;
 };
 
@@ -119,7 +116,8 @@ TEST_F(ExportFormsTest, EveryFormWritesTheBytesOfItsChooser) {
     if (form.outputForm < 1) continue;
     ++formsSeen;
     const std::string out = std::string("out/") + form.name;
-    const std::string after = form.outputForm == 7 ? "\r\r" : "";  // "New File!", offered name
+    const std::string after =
+        form.outputForm == FindOutputForm("Data File") ? "\r\r" : "";  // "New File!", offered name
     if (form.outputForm <= OutputFormCount)
       F7(form.outputForm, after);
     else
@@ -170,7 +168,10 @@ TEST_F(ExportFormsTest, FailuresAreNamedAndCounted) {
     std::string firstError;
     bool written;  // out/TUNE.c written
   } cases[] = {
-      {{"cobol", "songs/TUNE.TUN"}, 2, "qv: unknown form 'cobol'; the forms are:" + formNames, false},
+      {{"cobol", "songs/TUNE.TUN"},
+       2,
+       "qv: unknown form 'cobol'; the forms are:" + formNames,
+       false},
       {{"c"}, 2, "qv: option '--export' needs one or more melody files (FILE.TUN...)", false},
       {{"c", "--data", "X", "songs/TUNE.TUN"},
        2,

@@ -7,6 +7,7 @@
 #include "editor/editor.h"
 #include "platform/headless.h"
 #include "platform/keyboard.h"
+#include "support/rig.h"
 #include "support/test_support.h"
 
 namespace qv {
@@ -14,53 +15,24 @@ namespace {
 
 constexpr int Fg = 1, Bg = 0;
 
-struct ChooserRig {
-  test::TempDir dir;
-  HeadlessHost hh{dir.path()};
-  Editor ed{hh.host()};
+using test::Rig;
 
-  ChooserRig() {
-    ed.config.Foreground = Fg;
-    ed.config.Background = Bg;
-    ed.screen().SetFillStyle(Bg);
-    ed.screen().Bar(0, 0, 639, 199);
-  }
-  // Entries "Item1".."Item<n>".
-  void FillList(int n) {
-    for (int k = 1; k <= n; ++k) ed.ChoiceList[k] = "Item" + std::to_string(k);
-  }
-  // Plain characters; a negative value is an extended key's scan code.
-  void Keys(const std::vector<int>& keys) {
-    for (int k : keys) {
-      if (k < 0)
-        hh.keyboard.TypeExt(-k);
-      else
-        hh.keyboard.Type(std::string(1, static_cast<char>(k)));
-    }
-  }
-  // Whether the rectangle (x, y)..(x + 8 * width - 1, y + 7) shows text in textColour on a
-  // ground of groundColour.
-  bool Shows(int x, int y, const std::string& text, int width, int textColour,
-             int groundColour) const {
-    Screen expected;
-    expected.SetFillStyle(groundColour);
-    expected.Bar(0, 0, 639, 199);
-    expected.SetColor(textColour);
-    expected.OutTextXY(x, y, text);
-    for (int py = y; py < y + 8; ++py)
-      for (int px = x; px < x + 8 * width && px < 625; ++px)
-        if (hh.screen.GetPixel(px, py) != expected.GetPixel(px, py)) return false;
-    return true;
-  }
-  bool WindowIs(int colour) const {
-    for (int y = 127; y <= 199; ++y)
-      for (int x = 529; x <= 629; ++x)
-        if (hh.screen.GetPixel(x, y) != colour) return false;
-    return true;
-  }
-  // The row's bar, left of its text: Background when highlighted.
-  bool Highlighted(int row) const { return hh.screen.GetPixel(536, 123 + 10 * row) == Bg; }
-};
+// Entries "Item1".."Item<n>".
+void FillList(Rig& rig, int n) {
+  for (int k = 1; k <= n; ++k) rig.ed.ChoiceList[k] = "Item" + std::to_string(k);
+}
+// Whether `width` cells from (x, y) read text (padded with blanks) in textColour.
+bool Shows(const Rig& rig, int x, int y, const std::string& text, int width, int textColour) {
+  return test::ReadText(rig.screen(), x, y, width, textColour) ==
+         text + std::string(width - text.size(), ' ');
+}
+::testing::AssertionResult WindowIs(const Rig& rig, int colour) {
+  return test::RegionIs(rig.screen(), {529, 127, 629, 199}, colour);
+}
+// The row's bar, left of its text: Background when highlighted.
+bool Highlighted(const Rig& rig, int row) {
+  return rig.Pixel(536, 123 + 10 * row) == Bg;
+}
 
 constexpr int Up = -scan::Up, Down = -scan::Down, PgUp = -scan::PgUp, PgDn = -scan::PgDn;
 
@@ -80,9 +52,10 @@ TEST(ListChooser, KeysChooseTheEntry) {
       {"n=7: PgDn, PgUp keeps row 1", 7, {PgDn, PgUp, 13}, 1},
       {"n=12: row 6, PgDn keeps row 6", 12, {Up, PgDn, 13}, 12},
       {"n=12: PgUp on the first page does nothing", 12, {Down, PgUp, 13}, 2},
-      {"n=100: PgDn past the last page, Up", 100,
-       {PgDn, PgDn, PgDn, PgDn, PgDn, PgDn, PgDn, PgDn, PgDn, PgDn, PgDn, PgDn, PgDn, PgDn,
-        PgDn, PgDn, PgDn, Up, 13},
+      {"n=100: PgDn past the last page, Up",
+       100,
+       {PgDn, PgDn, PgDn, PgDn, PgDn, PgDn, PgDn, PgDn, PgDn, PgDn, PgDn, PgDn, PgDn, PgDn, PgDn,
+        PgDn, PgDn, Up, 13},
        100},
       {"letter P acts as Down", 12, {'P', 13}, 2},
       {"letter H acts as Up", 12, {'H', 13}, 6},
@@ -91,42 +64,42 @@ TEST(ListChooser, KeysChooseTheEntry) {
       {"other letters do nothing", 12, {'a', 'x', ' ', 13}, 1},
   };
   for (const Case& c : cases) {
-    ChooserRig rig;
-    rig.FillList(c.n);
+    Rig rig;
+    FillList(rig, c.n);
     const auto listBefore = rig.ed.ChoiceList;
-    rig.Keys(c.keys);
+    rig.Type(c.keys);
     const int index = ListChooser(rig.ed, rig.ed.ChoiceList, c.n);
     EXPECT_EQ(index, c.index) << c.what;
     EXPECT_EQ(rig.ed.ChosenName, "Item" + std::to_string(c.index)) << c.what;
     EXPECT_EQ(rig.hh.keyboard.Pending(), 0u) << c.what;
-    EXPECT_TRUE(rig.WindowIs(Bg)) << c.what << ": the window is cleared on Enter";
+    EXPECT_TRUE(WindowIs(rig, Bg)) << c.what << ": the window is cleared on Enter";
     EXPECT_EQ(rig.ed.ChoiceList, listBefore) << c.what;
   }
 }
 
 TEST(ListChooser, EscAndEmptyListsCancel) {
   {
-    ChooserRig rig;
-    rig.FillList(8);
-    rig.Keys({Down, 27});
+    Rig rig;
+    FillList(rig, 8);
+    rig.Type({Down, 27});
     ListChooser(rig.ed, rig.ed.ChoiceList, 8);
     EXPECT_EQ(rig.ed.ChosenName, "");
-    EXPECT_TRUE(rig.WindowIs(Bg));
+    EXPECT_TRUE(WindowIs(rig, Bg));
   }
   for (int n : {0, -1}) {
-    ChooserRig rig;
-    rig.FillList(3);
+    Rig rig;
+    FillList(rig, 3);
     rig.ed.ChosenName = "old";
     ListChooser(rig.ed, rig.ed.ChoiceList, n);  // reads no key: the script is empty
     EXPECT_EQ(rig.ed.ChosenName, "") << "n=" << n;
-    EXPECT_TRUE(rig.WindowIs(Bg)) << "n=" << n << ": nothing is drawn";
+    EXPECT_TRUE(WindowIs(rig, Bg)) << "n=" << n << ": nothing is drawn";
   }
 }
 
 TEST(ListChooser, ChosenNameIsTenCharacters) {
-  ChooserRig rig;
+  Rig rig;
   rig.ed.ChoiceList[1] = "ABCDEFGHIJKL";
-  rig.Keys({13});
+  rig.Type({13});
   EXPECT_EQ(ListChooser(rig.ed, rig.ed.ChoiceList, 1), 1);
   EXPECT_EQ(rig.ed.ChosenName, "ABCDEFGHIJ");
 }
@@ -147,17 +120,16 @@ TEST(ListChooser, DrawsRowsPageLabelAndHighlight) {
       {"n=100, last page", 100, std::vector<int>(16, PgDn), 97, 4, 1, "17 page"},
   };
   for (const Case& c : cases) {
-    ChooserRig rig;
-    rig.FillList(c.n);
-    rig.Keys(c.keys);
+    Rig rig;
+    FillList(rig, c.n);
+    rig.Type(c.keys);
     EXPECT_THROW(ListChooser(rig.ed, rig.ed.ChoiceList, c.n), ScriptExhausted) << c.what;
-    EXPECT_TRUE(rig.Shows(554, 190, c.label, 7, Bg, Fg)) << c.what;
+    EXPECT_TRUE(Shows(rig, 554, 190, c.label, 7, Bg)) << c.what;
     for (int r = 1; r <= 6; ++r) {
       const bool on = r == c.highlighted;
       const std::string text = r <= c.rows ? "Item" + std::to_string(c.firstEntry + r - 1) : "";
-      EXPECT_EQ(rig.Highlighted(r), on) << c.what << " row " << r;
-      EXPECT_TRUE(rig.Shows(544, 120 + 10 * r, text, 10, on ? Fg : Bg, on ? Bg : Fg))
-          << c.what << " row " << r;
+      EXPECT_EQ(Highlighted(rig, r), on) << c.what << " row " << r;
+      EXPECT_TRUE(Shows(rig, 544, 120 + 10 * r, text, 10, on ? Fg : Bg)) << c.what << " row " << r;
     }
     EXPECT_EQ(rig.hh.screen.GetPixel(529, 127), Fg) << c.what << ": window corner";
     EXPECT_EQ(rig.hh.screen.GetPixel(629, 199), Fg) << c.what << ": window corner";
@@ -166,29 +138,31 @@ TEST(ListChooser, DrawsRowsPageLabelAndHighlight) {
   }
 }
 
-struct TempoRig : ChooserRig {
-  TempoRig() {
-    Config& c = ed.config;
-    c.TempoCount = 3;
-    c.TempoList[1] = {"Slow      ", 1.5};
-    c.TempoList[2] = {"Normal    ", 1.0};
-    c.TempoList[3] = {"Fast      ", 0.75};
-    ShowTempoName(ed, "Normal    ");
-  }
-  bool BoxShows(const std::string& name) const { return Shows(30, 30, name, 10, Fg, Bg); }
-};
+// Three tempos, "Normal" shown in the tempo box.
+void SetUpTempos(Rig& rig) {
+  Config& c = rig.ed.config;
+  c.TempoCount = 3;
+  c.TempoList[1] = {"Slow      ", 1.5};
+  c.TempoList[2] = {"Normal    ", 1.0};
+  c.TempoList[3] = {"Fast      ", 0.75};
+  ShowTempoName(rig.ed, "Normal    ");
+}
+bool TempoBoxShows(const Rig& rig, const std::string& name) {
+  return Shows(rig, 30, 30, name, 10, Fg);
+}
 
 TEST(TempoMenu, EnterSetsTheTempoAndTheBox) {
-  TempoRig rig;
+  Rig rig;
+  SetUpTempos(rig);
   Song& song = rig.ed.song;
   song.Count = 1;
   song.Freq[1] = 440;
   song.Dur[1] = 200;
   rig.ed.state.SavedFlag = false;
-  rig.Keys({Down, Down, 13});
+  rig.Type({Down, Down, 13});
   TempoMenu(rig.ed);
   EXPECT_EQ(song.TempoFactor, 0.75);
-  EXPECT_TRUE(rig.BoxShows("Fast      "));
+  EXPECT_TRUE(TempoBoxShows(rig, "Fast      "));
   EXPECT_EQ(song.Dur[1], 200) << "entries keep their durations";
   EXPECT_FALSE(rig.ed.state.SavedFlag) << "a tempo choice is no change of the Song";
 
@@ -205,20 +179,22 @@ TEST(TempoMenu, EnterSetsTheTempoAndTheBox) {
 
 TEST(TempoMenu, EscAndAnEmptyListChangeNothing) {
   {
-    TempoRig rig;
+    Rig rig;
+    SetUpTempos(rig);
     rig.ed.song.TempoFactor = 1.0;
-    rig.Keys({Down, 27});
+    rig.Type({Down, 27});
     TempoMenu(rig.ed);
     EXPECT_EQ(rig.ed.song.TempoFactor, 1.0);
-    EXPECT_TRUE(rig.BoxShows("Normal    "));
+    EXPECT_TRUE(TempoBoxShows(rig, "Normal    "));
   }
   {
-    TempoRig rig;
+    Rig rig;
+    SetUpTempos(rig);
     rig.ed.config.TempoCount = 0;
     TempoMenu(rig.ed);  // reads no key
     EXPECT_EQ(rig.ed.song.TempoFactor, 1.0);
-    EXPECT_TRUE(rig.BoxShows("Normal    "));
-    EXPECT_TRUE(rig.WindowIs(Bg));
+    EXPECT_TRUE(TempoBoxShows(rig, "Normal    "));
+    EXPECT_TRUE(WindowIs(rig, Bg));
   }
 }
 

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "editor/entry_rig.h"
+#include "support/rig.h"
 
 namespace qv::test {
 namespace {
@@ -43,7 +43,7 @@ std::string PlaceText(const CursorPlace& p) {
          std::to_string(p.CursorStep);
 }
 
-View Look(const EditorRig& rig) {
+View Look(const Rig& rig) {
   View v{SongText(rig.ed.song), TakePlace(rig.ed), rig.ed.state.SavedFlag, {}};
   for (int y = 0; y < Screen::Height; ++y)
     for (int x = 0; x < Screen::Width; ++x) v.pixels.push_back(rig.Pixel(x, y));
@@ -70,11 +70,7 @@ std::string Differences(const View& got, const View& want) {
   return d;
 }
 
-using Typing = std::function<void(EditorRig&)>;
-
-void Repeat(EditorRig& rig, int scanCode, int times) {
-  for (int k = 0; k < times; ++k) rig.Ext(scanCode);
-}
+using Typing = std::function<void(Rig&)>;
 
 TEST(Undo, EveryKindOfChangeIsUndoneAndRedone) {
   struct Case {
@@ -83,85 +79,83 @@ TEST(Undo, EveryKindOfChangeIsUndoneAndRedone) {
   };
   const std::string fullPage(15, '3');
   const Case cases[] = {
-      {"note at the end", [](EditorRig& r) { r.Keys("34"); }, [](EditorRig& r) { r.Keys("5"); }},
+      {"note at the end", [](Rig& r) { r.Keys("34"); }, [](Rig& r) { r.Keys("5"); }},
       {"note inserted",
-       [](EditorRig& r) {
+       [](Rig& r) {
          r.Keys("345");
-         Repeat(r, scan::Left, 2);
+         r.Ext(scan::Left, 2);
          r.Ext(scan::Up);
        },
-       [](EditorRig& r) { r.Keys("1"); }},
+       [](Rig& r) { r.Keys("1"); }},
       {"note overwritten",
-       [](EditorRig& r) {
+       [](Rig& r) {
          r.Keys("345");
-         Repeat(r, scan::Left, 2);
+         r.Ext(scan::Left, 2);
          r.Ext(scan::Ins);
          r.Ext(scan::Down);
        },
-       [](EditorRig& r) { r.Keys("1"); }},
+       [](Rig& r) { r.Keys("1"); }},
       {"dotted note",
-       [](EditorRig& r) {
+       [](Rig& r) {
          r.Keys("3");
          r.Ext(scan::Down);
        },
-       [](EditorRig& r) { r.Ext(scan::Alt2); }},
-      {"rest", [](EditorRig& r) { r.Keys("3"); }, [](EditorRig& r) { r.Keys("#"); }},
-      {"repeat begin", [](EditorRig& r) { r.Keys("3"); }, [](EditorRig& r) { r.Keys("["); }},
-      {"repeat end", [](EditorRig& r) { r.Keys("3[4"); }, [](EditorRig& r) { r.Keys("]"); }},
+       [](Rig& r) { r.Ext(scan::Alt2); }},
+      {"rest", [](Rig& r) { r.Keys("3"); }, [](Rig& r) { r.Keys("#"); }},
+      {"repeat begin", [](Rig& r) { r.Keys("3"); }, [](Rig& r) { r.Keys("["); }},
+      {"repeat end", [](Rig& r) { r.Keys("3[4"); }, [](Rig& r) { r.Keys("]"); }},
       {"sharp note",
-       [](EditorRig& r) {
+       [](Rig& r) {
          r.Keys("3");
-         Repeat(r, scan::Down, 2);
+         r.Ext(scan::Down, 2);
        },
-       [](EditorRig& r) { r.Keys("+4"); }},
+       [](Rig& r) { r.Keys("+4"); }},
       {"flat dotted note",
-       [](EditorRig& r) {
+       [](Rig& r) {
          r.Keys("3");
-         Repeat(r, scan::Up, 2);
+         r.Ext(scan::Up, 2);
        },
-       [](EditorRig& r) {
+       [](Rig& r) {
          r.hh.keyboard.Type("-");
          r.Ext(scan::Alt3);
        }},
-      {"Backspace at the end", [](EditorRig& r) { r.Keys("345"); },
-       [](EditorRig& r) { r.Keys("\b"); }},
+      {"Backspace at the end", [](Rig& r) { r.Keys("345"); }, [](Rig& r) { r.Keys("\b"); }},
       {"Backspace inside",
-       [](EditorRig& r) {
+       [](Rig& r) {
          r.Keys("345");
          r.Ext(scan::Left);
        },
-       [](EditorRig& r) { r.Keys("\b"); }},
+       [](Rig& r) { r.Keys("\b"); }},
       {"Backspace in the first column of page 2",
-       [&](EditorRig& r) {
+       [&](Rig& r) {
          r.Keys(fullPage + "45");
-         Repeat(r, scan::Left, 2);
+         r.Ext(scan::Left, 2);
        },
-       [](EditorRig& r) { r.Keys("\b"); }},
+       [](Rig& r) { r.Keys("\b"); }},
       {"Backspace on the empty page after a full page",
-       [&](EditorRig& r) {
+       [&](Rig& r) {
          r.Keys(fullPage);
          r.Ext(scan::End);
        },
-       [](EditorRig& r) { r.Keys("\b"); }},
+       [](Rig& r) { r.Keys("\b"); }},
       {"insertion in the last column of a full page",
-       [&](EditorRig& r) {
+       [&](Rig& r) {
          r.Keys(fullPage);
          r.Ext(scan::Left);
        },
-       [](EditorRig& r) { r.Keys("2"); }},
-      {"entry after a full page", [&](EditorRig& r) { r.Keys(fullPage); },
-       [](EditorRig& r) { r.Keys("4"); }},
+       [](Rig& r) { r.Keys("2"); }},
+      {"entry after a full page", [&](Rig& r) { r.Keys(fullPage); }, [](Rig& r) { r.Keys("4"); }},
       {"F9",
-       [](EditorRig& r) {
+       [](Rig& r) {
          r.Keys("34");
          r.Ext(scan::Up);
        },
-       [](EditorRig& r) {
+       [](Rig& r) {
          r.hh.keyboard.TypeExt(scan::F9);
          r.Keys("y");
        }},
       {"F3",
-       [](EditorRig& r) {
+       [](Rig& r) {
          r.Keys("3");
          r.Ext(scan::Up);
          r.Keys("4");
@@ -170,16 +164,16 @@ TEST(Undo, EveryKindOfChangeIsUndoneAndRedone) {
          r.Ext(scan::F9);
          r.Keys("5");
        },
-       [](EditorRig& r) {
+       [](Rig& r) {
          r.hh.keyboard.TypeExt(scan::F3);
          r.Keys("\ry");
        }},
       {"F5",
-       [](EditorRig& r) {
+       [](Rig& r) {
          r.Keys("3");
          r.Ext(scan::Down);
        },
-       [](EditorRig& r) {
+       [](Rig& r) {
          r.hh.keyboard.TypeExt(scan::F5);
          r.hh.keyboard.TypeExt(scan::Down);
          r.Keys("\r");
@@ -187,7 +181,7 @@ TEST(Undo, EveryKindOfChangeIsUndoneAndRedone) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EditorRig rig;
+    Rig rig{Rig::Started{}};
     ASSERT_TRUE(rig.started);
     c.setup(rig);
     const View before = Look(rig);
@@ -207,7 +201,7 @@ TEST(Undo, EveryKindOfChangeIsUndoneAndRedone) {
 }
 
 TEST(Undo, StepsGoBackInTurnAndANewChangeDropsTheRedoSteps) {
-  EditorRig rig;
+  Rig rig{Rig::Started{}};
   std::vector<std::string> songs{SongText(rig.ed.song)};
   for (char note : std::string("3452")) {
     rig.Keys(std::string(1, note));
@@ -236,21 +230,21 @@ TEST(Undo, NothingToUndoOrRedoOnlyBeeps) {
     Typing setup;
   };
   const Case cases[] = {
-      {"fresh start", [](EditorRig&) {}},
+      {"fresh start", [](Rig&) {}},
       {"cursor moves only",
-       [](EditorRig& r) {
-         Repeat(r, scan::Up, 2);
+       [](Rig& r) {
+         r.Ext(scan::Up, 2);
          r.Ext(scan::Ins);
          r.Ext(scan::CtrlPgUp);
        }},
       {"everything undone",
-       [](EditorRig& r) {
+       [](Rig& r) {
          r.Keys("34");
          r.Keys(CtrlZ + CtrlZ);
        }},
   };
   for (const Case& c : cases) {
-    EditorRig rig;
+    Rig rig{Rig::Started{}};
     c.setup(rig);
     for (const std::string& key : {CtrlZ, CtrlY}) {
       if (c.name == std::string("everything undone") && key == CtrlY) continue;
@@ -277,7 +271,7 @@ TEST(Undo, SavedFlagFollowsTheSavedSongAndFilesStayAsWritten) {
       {"a note and its deletion", "4\b", {false, true}},
   };
   for (const Case& c : cases) {
-    EditorRig rig;
+    Rig rig{Rig::Started{}};
     rig.Keys("3");
     rig.hh.keyboard.TypeExt(scan::F2);
     rig.Keys("Tune\r");
@@ -306,7 +300,7 @@ TEST(Undo, SavedFlagFollowsTheSavedSongAndFilesStayAsWritten) {
 
 // The history keeps the last 1000 steps: 1001 changes can be undone back to the first.
 TEST(Undo, AThousandStepsGoBackAndForth) {
-  EditorRig rig;
+  Rig rig{Rig::Started{}};
   std::vector<int> counts;  // Count after each step
   for (int k = 0; k < MaxNotes; ++k) {
     rig.Keys("3");
@@ -343,7 +337,7 @@ const std::pair<char, int> LetterKeys[] = {
 };
 // clang-format on
 
-void MoveCursorTo(EditorRig& rig, int step) {
+void MoveCursorTo(Rig& rig, int step) {
   while (rig.ed.state.CursorStep > step) rig.Ext(scan::Up);
   while (rig.ed.state.CursorStep < step) rig.Ext(scan::Down);
 }
@@ -360,7 +354,7 @@ TEST(PitchByLetter, FromTheLowestAndTheHighestPosition) {
   };
   for (const Case& c : cases) {
     for (std::size_t k = 0; c.letters[k] != '\0'; ++k) {
-      EditorRig rig;
+      Rig rig{Rig::Started{}};
       MoveCursorTo(rig, c.from);
       const std::string song = SongText(rig.ed.song);
       rig.hh.speaker.Clear();
@@ -380,7 +374,7 @@ TEST(PitchByLetter, FromTheLowestAndTheHighestPosition) {
 // From every position, each letter goes to a position of that name with none nearer; a
 // position of that name stays.
 TEST(PitchByLetter, NearestPositionOfTheNameFromEveryPosition) {
-  EditorRig rig;
+  Rig rig{Rig::Started{}};
   for (const auto& [from, fromName] : StaffNames) {
     for (const auto& [letter, scanCode] : LetterKeys) {
       MoveCursorTo(rig, from);
@@ -404,7 +398,7 @@ TEST(PitchByLetter, NearestPositionOfTheNameFromEveryPosition) {
 }
 
 TEST(PitchByLetter, ALetterAndALengthPerNote) {
-  EditorRig rig;
+  Rig rig{Rig::Started{}};
   rig.hh.keyboard.TypeExt(scan::AltE);
   rig.hh.keyboard.Type("3");
   rig.hh.keyboard.TypeExt(scan::AltE);
@@ -445,9 +439,9 @@ std::vector<std::pair<int, int>> PlaySong(std::string_view layout) {
   return song;
 }
 
-void PutCursorAt(EditorRig& rig, int cursor) {
+void PutCursorAt(Rig& rig, int cursor) {
   rig.Ext(scan::End);
-  Repeat(rig, scan::Left, rig.ed.song.Count - cursor);
+  rig.Ext(scan::Left, rig.ed.song.Count - cursor);
   ASSERT_EQ(rig.ed.state.Cursor, cursor);
 }
 
@@ -471,8 +465,8 @@ TEST(PlayFromCursor, PlaysTheRestAsF4WouldWithThePointerFollowing) {
   };
   for (const Case& c : cases) {
     const auto song = PlaySong(c.layout);
-    EditorRig rig;
-    rig.SetSong(song);
+    Rig rig{Rig::Started{}};
+    rig.ShowTones(song);
     PutCursorAt(rig, c.cursor);
     const View before = Look(rig);
     rig.hh.speaker.Clear();
@@ -481,15 +475,15 @@ TEST(PlayFromCursor, PlaysTheRestAsF4WouldWithThePointerFollowing) {
     rig.Ext(scan::ShiftF4);
 
     // The same tones as F4 on a Song made of the entries from the cursor on.
-    EditorRig tail;
-    tail.SetSong({song.begin() + c.cursor, song.end()});
+    Rig tail{Rig::Started{}};
+    tail.ShowTones({song.begin() + c.cursor, song.end()});
     tail.Ext(scan::F4);
     EXPECT_EQ(rig.Tones(), tail.Tones()) << c.name << ": heard " << Describe(rig.Tones());
     EXPECT_TRUE(rig.Contiguous()) << c.name;
 
     // The pointer stood on each entry as it sounded, on the entry's page.
     std::vector<int> wantXs, wantPages;
-    for (const ToneSpec& t : rig.Tones()) {
+    for (const HeardTone& t : rig.Tones()) {
       if (t.freqHz == 0) continue;
       const int i = t.freqHz - 200 + 1;
       wantXs.push_back(100 + 35 * ((i - 1) % 15));
@@ -502,11 +496,11 @@ TEST(PlayFromCursor, PlaysTheRestAsF4WouldWithThePointerFollowing) {
 }
 
 TEST(PlayFromCursor, EscStopsAndTheStartIsShown) {
-  EditorRig rig;
+  Rig rig{Rig::Started{}};
   rig.ed.state.HelpOn = true;
   ShowKeyLegend(rig.ed);
-  const std::vector<int> legend = rig.watch.Panel();
-  rig.SetSong(PlaySong(std::string(30, 'n')));
+  const auto legend = rig.watch.Panel();
+  rig.ShowTones(PlaySong(std::string(30, 'n')));
   PutCursorAt(rig, 12);
   const View before = Look(rig);
   rig.hh.speaker.Clear();
@@ -515,7 +509,7 @@ TEST(PlayFromCursor, EscStopsAndTheStartIsShown) {
   rig.hh.keyboard.TypeExt(scan::ShiftF4);
   rig.hh.keyboard.TypeAt(t0 + 175, key::Esc);  // during the fourth entry, on page 2
   rig.Run();
-  const std::vector<ToneSpec> want{{212, 50}, {213, 50}, {214, 50}, {215, 50}};
+  const std::vector<HeardTone> want{{212, 50}, {213, 50}, {214, 50}, {215, 50}};
   EXPECT_EQ(rig.Tones(), want) << Describe(rig.Tones());
   EXPECT_EQ(rig.watch.pages.back(), 2);
   for (const auto& during : rig.watch.panels)

@@ -51,7 +51,7 @@ const std::vector<int> Zero5 = {0, 0, 0, 0, 0};
 TEST(CoreConfig, ReadsFilesAsTheReadingRulesSay) {
   // clang-format off
   const std::vector<ConfigCase> cases = {
-      {"example of the manual",
+      {"three tempos, help on",
        "1 0\r\n1\r\n800 400 200 100 50\r\n3\r\nSlow\r\n1.5\r\nNormal\r\n1.0\r\nFast\r\n0.75\r\n",
        true, 1, 0, true, {800, 400, 200, 100, 50},
        {{"Slow      ", 1.5}, {"Normal    ", 1.0}, {"Fast      ", 0.75}}, 2},

@@ -10,70 +10,40 @@
 #include "editor/editor.h"
 #include "platform/headless.h"
 #include "platform/keyboard.h"
-#include "support/run_keys.h"
+#include "support/rig.h"
 #include "support/test_support.h"
 
 namespace qv {
 namespace {
 
-std::string StandardPar() {
-  return test::ReadFileBytes(std::string(QV_SOURCE_DIR) + "/STANDARD.PAR");
+using test::ReadText;
+using test::Rig;
+using test::StandardPar;
+
+// The status line read back off the screen: its five fields at their places, each with
+// the blanks after it left out, joined by " | ".
+std::string StatusLine(const Rig& s) {
+  const struct { int x, cells; } fields[] = {{10, 17}, {150, 21}, {320, 12}, {420, 10}, {500, 17}};
+  std::string line;
+  for (const auto& f : fields) {
+    std::string text = ReadText(s.screen(), f.x, 1, f.cells, s.Fg());
+    text.erase(text.find_last_not_of(' ') + 1);
+    line += (line.empty() ? "" : " | ") + text;
+  }
+  return line;
 }
 
-// A started editor in a fresh folder, with keys typed through the real key table.
-struct Started {
-  test::TempDir dir;
-  HeadlessHost hh{dir.path()};
-  Editor ed{hh.host()};
-
-  explicit Started(const std::string& config = StandardPar()) {
-    test::WriteFileBytes(dir.path() / "QVCONFIG.PAR", config);
-    EXPECT_EQ(StartUp(ed), 0) << hh.console.Output();
-  }
-  // Runs one loop pass per key until the script is used up.
-  void Run() {
-    test::RunPendingKeys(ed, hh.keyboard);
-  }
-  void Keys(std::string_view chars) {
-    hh.keyboard.Type(chars);
-    Run();
-  }
-  void Ext(int scanCode) {
-    hh.keyboard.TypeExt(scanCode);
-    Run();
-  }
-};
-
-// Empty when the two screens agree inside the box, else where they first differ.
-std::string CompareBox(const Screen& actual, const Screen& expected, int x1, int y1, int x2,
-                       int y2) {
-  for (int y = y1; y <= y2; ++y)
-    for (int x = x1; x <= x2; ++x)
-      if (actual.GetPixel(x, y) != expected.GetPixel(x, y)) {
-        std::ostringstream msg;
-        msg << "differs at (" << x << ", " << y << ")";
-        return msg.str();
-      }
-  return "";
-}
-
-// The status line as it should read, drawn on a scratch screen.
-std::string CheckStatusLine(Editor& ed, const std::string& name, int count, int page, bool insert,
-                            const std::string& octave) {
-  Screen expected;
-  expected.SetFillStyle(ed.config.Background);
-  expected.Bar(0, 0, 639, 10);
-  expected.SetColor(ed.config.Foreground);
-  expected.OutTextXY(10, 1, "Name : " + name);
-  expected.OutTextXY(150, 1, "Length : " + std::to_string(count) + " notes");
-  expected.OutTextXY(320, 1, "Page : " + std::to_string(page));
-  if (insert) expected.OutTextXY(420, 1, "Insert");
-  expected.OutTextXY(500, 1, "Octave : " + octave);
-  return CompareBox(ed.screen(), expected, 0, 0, 639, 10);
+std::string Status(const std::string& name, int count, int page, bool insert,
+                   const std::string& octave) {
+  return "Name : " + name + " | Length : " + std::to_string(count) +
+         " notes | Page : " + std::to_string(page) + " | " + (insert ? "Insert" : "") +
+         " | Octave : " + octave;
 }
 
 TEST(CoreStartUp, SoundsTheRisingSweepThenSilence) {
-  Started s;
+  Rig s;  // started here, so that the speaker's log keeps the sweep
+  test::WriteFileBytes(s.dir.path() / "QVCONFIG.PAR", StandardPar());
+  ASSERT_EQ(StartUp(s.ed), 0);
   const auto& tones = s.hh.speaker.Tones();
   ASSERT_EQ(tones.size(), 22u);
   for (int i = 0; i < 22; ++i) {
@@ -88,62 +58,69 @@ TEST(CoreStartUp, SoundsTheRisingSweepThenSilence) {
 }
 
 TEST(CoreStartUp, StartScreenWithHelp) {
-  Started s;
+  Rig s{Rig::Started{}};
   EXPECT_TRUE(s.hh.display.IsOpen());
   EXPECT_EQ(s.hh.console.Output(), "Version 1.6 for CGA and MCGA\n");
-  EXPECT_EQ(test::CompareGolden(s.ed.screen(), "core_start_help"), "");
+  EXPECT_TRUE(test::MatchesGolden(s.ed.screen(), "core_start_help"));
 }
 
 // Foreground 2 is above the largest colour: drawing becomes 0 on background 1. Help off.
 TEST(CoreStartUp, StartScreenAfterTheColourCheckWithoutHelp) {
-  Started s("2 0\r\n0\r\n1600 800 400 200 100\r\n1\r\nModerato\r\n1.0\r\n");
+  Rig s{Rig::Started{"2 0\r\n0\r\n1600 800 400 200 100\r\n1\r\nModerato\r\n1.0\r\n"}};
   EXPECT_EQ(s.ed.config.Foreground, 0);
   EXPECT_EQ(s.ed.config.Background, 1);
   EXPECT_EQ(s.ed.screen().GetPixel(0, 199), 1);
   for (int y = 128; y <= 168; ++y)
     for (int x = 50; x <= 510; ++x)
       ASSERT_EQ(s.ed.screen().GetPixel(x, y), 1) << "help area at (" << x << ", " << y << ")";
-  EXPECT_EQ(test::CompareGolden(s.ed.screen(), "core_start_inverse_nohelp"), "");
+  EXPECT_TRUE(test::MatchesGolden(s.ed.screen(), "core_start_inverse_nohelp"));
 }
 
 TEST(CoreStartUp, NegativeColoursPassTheCheck) {
-  Started s("-1 1\r\n0\r\n1 2 3 4 5\r\n0\r\n");
+  Rig s{Rig::Started{"-1 1\r\n0\r\n1 2 3 4 5\r\n0\r\n"}};
   EXPECT_EQ(s.ed.config.Foreground, -1);
   EXPECT_EQ(s.ed.config.Background, 1);
 }
 
 TEST(CoreStartUp, StatusLineFollowsInsertAndOctave) {
-  Started s;
-  EXPECT_EQ(CheckStatusLine(s.ed, "NoName", 0, 1, true, "normal"), "");
+  Rig s{Rig::Started{}};
+  EXPECT_EQ(StatusLine(s), Status("NoName", 0, 1, true, "normal"));
   s.Ext(scan::Ins);
   EXPECT_FALSE(s.ed.state.InsertMode);
-  EXPECT_EQ(CheckStatusLine(s.ed, "NoName", 0, 1, false, "normal"), "");
+  EXPECT_EQ(StatusLine(s), Status("NoName", 0, 1, false, "normal"));
   s.Ext(scan::Ins);
-  EXPECT_EQ(CheckStatusLine(s.ed, "NoName", 0, 1, true, "normal"), "");
+  EXPECT_EQ(StatusLine(s), Status("NoName", 0, 1, true, "normal"));
 
-  const char* up[] = {"8 up", "16 up", "24 up", "24 up"};
-  for (const char* name : up) {
-    s.Ext(scan::CtrlPgUp);
-    EXPECT_EQ(CheckStatusLine(s.ed, "NoName", 0, 1, true, name), "") << name;
+  // The octave keys, each step with the factor and its name; both stop at their limits.
+  const struct {
+    int key;
+    double factor;
+    const char* name;
+  } steps[] = {
+      {scan::CtrlPgUp, 2.0, "8 up"},      {scan::CtrlPgUp, 4.0, "16 up"},
+      {scan::CtrlPgUp, 8.0, "24 up"},     {scan::CtrlPgUp, 8.0, "24 up"},
+      {scan::CtrlPgDn, 4.0, "16 up"},     {scan::CtrlPgDn, 2.0, "8 up"},
+      {scan::CtrlPgDn, 1.0, "normal"},    {scan::CtrlPgDn, 0.5, "8 down"},
+      {scan::CtrlPgDn, 0.25, "16 down"},  {scan::CtrlPgDn, 0.125, "24 down"},
+      {scan::CtrlPgDn, 0.125, "24 down"},
+  };
+  for (const auto& step : steps) {
+    s.Ext(step.key);
+    EXPECT_EQ(s.ed.OctaveFactor, step.factor) << step.name;
+    EXPECT_EQ(StatusLine(s), Status("NoName", 0, 1, true, step.name)) << step.name;
   }
-  EXPECT_EQ(s.ed.OctaveFactor, 8.0);
-  const char* down[] = {"16 up", "8 up", "normal", "8 down", "16 down", "24 down", "24 down"};
-  for (const char* name : down) {
-    s.Ext(scan::CtrlPgDn);
-    EXPECT_EQ(CheckStatusLine(s.ed, "NoName", 0, 1, true, name), "") << name;
-  }
-  EXPECT_EQ(s.ed.OctaveFactor, 0.125);
+  EXPECT_TRUE(s.Tones().empty()) << "the octave keys sound nothing: " << test::Describe(s.Tones());
 }
 
 TEST(CoreStartUp, StatusLineShowsLengthAndPage) {
-  Started s;
+  Rig s{Rig::Started{}};
   s.ed.song.Name = "MYTUNE";
   s.ed.song.Count = 123;
   s.ed.state.Page = 9;
   s.ed.state.InsertMode = false;
   s.ed.OctaveFactor = 0.25;
   DrawStatusLine(s.ed);
-  EXPECT_EQ(CheckStatusLine(s.ed, "MYTUNE", 123, 9, false, "16 down"), "");
+  EXPECT_EQ(StatusLine(s), Status("MYTUNE", 123, 9, false, "16 down"));
 }
 
 TEST(CoreStartUp, AskYesNoIsTrueOnlyForY) {
@@ -161,7 +138,7 @@ TEST(CoreStartUp, AskYesNoIsTrueOnlyForY) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
-    Started s;
+    Rig s{Rig::Started{}};
     s.hh.keyboard.TypeAt(0, c.first);
     if (c.second >= 0) s.hh.keyboard.TypeAt(0, c.second);
     EXPECT_EQ(AskYesNo(s.ed, "Quit"), c.expected);
@@ -172,30 +149,30 @@ TEST(CoreStartUp, AskYesNoIsTrueOnlyForY) {
 }
 
 TEST(CoreStartUp, AskYesNoWritesItsQuestion) {
-  Started s;
+  Rig s{Rig::Started{}};
   // The keyboard is empty, so the question is on the screen when the read fails.
   EXPECT_THROW(AskYesNo(s.ed, "Quit"), ScriptExhausted);
-  Screen expected;
-  expected.SetFillStyle(s.ed.config.Background);
-  expected.Bar(0, 170, 639, 178);
-  expected.SetColor(s.ed.config.Foreground);
-  expected.OutTextXY(10, 170, "Quit?  Yes/No :");
-  EXPECT_EQ(CompareBox(s.ed.screen(), expected, 0, 170, 639, 178), "");
+  const std::string question = "Quit?  Yes/No :";
+  EXPECT_EQ(ReadText(s.screen(), 10, 170, 20, s.Fg()), question + "     ");
+  const int bg = s.ed.config.Background;
+  EXPECT_TRUE(test::RegionIs(s.screen(), {0, 170, 9, 178}, bg));
+  EXPECT_TRUE(test::RegionIs(s.screen(), {10 + 8 * 20, 170, 639, 178}, bg));
+  EXPECT_TRUE(test::RegionIs(s.screen(), {0, 178, 639, 178}, bg));
 }
 
 TEST(CoreStartUp, NewMelodyWithoutChangesAsksNothing) {
-  Started s;
+  Rig s{Rig::Started{}};
   s.Ext(scan::CtrlPgUp);
   s.Ext(scan::Ins);
   s.Ext(scan::F9);  // reading a key here would exhaust the script
   EXPECT_EQ(s.ed.OctaveFactor, 1.0);
   EXPECT_TRUE(s.ed.state.InsertMode);
   EXPECT_TRUE(s.ed.state.SavedFlag);
-  EXPECT_EQ(CheckStatusLine(s.ed, "NoName", 0, 1, true, "normal"), "");
+  EXPECT_EQ(StatusLine(s), Status("NoName", 0, 1, true, "normal"));
 }
 
 TEST(CoreStartUp, NewMelodyWithChangesAsks) {
-  Started s;
+  Rig s{Rig::Started{}};
   s.Keys("34");
   s.Ext(scan::CtrlPgUp);
   ASSERT_EQ(s.ed.song.Count, 2);
@@ -222,16 +199,16 @@ TEST(CoreStartUp, NewMelodyWithChangesAsks) {
   EXPECT_EQ(s.ed.state.Page, 1);
   EXPECT_TRUE(s.ed.state.InsertMode);
   EXPECT_TRUE(s.ed.state.SavedFlag);
-  EXPECT_EQ(CheckStatusLine(s.ed, "NoName", 0, 1, true, "normal"), "");
+  EXPECT_EQ(StatusLine(s), Status("NoName", 0, 1, true, "normal"));
 }
 
 TEST(CoreStartUp, NewMelodyLeavesTheStartStaff) {
-  Started fresh;
-  Started s;
+  Rig fresh{Rig::Started{}};
+  Rig s{Rig::Started{}};
   s.Keys("3");
   s.hh.keyboard.TypeExt(scan::F9);
   s.Keys("Y");
-  EXPECT_EQ(CompareBox(s.ed.screen(), fresh.ed.screen(), 0, 0, 639, 199), "");
+  EXPECT_TRUE(test::SameRegion(s.screen(), fresh.screen(), {0, 0, 639, 199}));
 }
 
 // The loop ends on Alt-X once SavedFlag is true; a No keeps the editor running.
@@ -240,7 +217,7 @@ TEST(CoreStartUp, AltXQuitsAtOnceOrAfterYes) {
   const int size = static_cast<int>(table.size());
   {
     SCOPED_TRACE("right after start");
-    Started s;
+    Rig s{Rig::Started{}};
     s.hh.keyboard.TypeExt(scan::AltX);
     s.hh.keyboard.TypeExt(scan::F1);  // must not be read
     RunMainLoop(s.ed, table.data(), size);
@@ -248,7 +225,7 @@ TEST(CoreStartUp, AltXQuitsAtOnceOrAfterYes) {
   }
   {
     SCOPED_TRACE("after F9 on a changed song");
-    Started s;
+    Rig s{Rig::Started{}};
     s.Keys("3");
     s.hh.keyboard.TypeExt(scan::F9);
     s.hh.keyboard.Type("y");
@@ -258,7 +235,7 @@ TEST(CoreStartUp, AltXQuitsAtOnceOrAfterYes) {
   }
   {
     SCOPED_TRACE("after an entry: No, Enter and Esc go on, y quits");
-    Started s;
+    Rig s{Rig::Started{}};
     s.Keys("3");
     for (int answer : {int{'n'}, 13, 27}) {
       s.hh.keyboard.TypeExt(scan::AltX);
@@ -277,17 +254,17 @@ TEST(CoreStartUp, AltXQuitsAtOnceOrAfterYes) {
 }
 
 TEST(CoreStartUp, KeysWithoutACommandChangeNothing) {
-  Started s;
-  Started fresh;
+  Rig s{Rig::Started{}};
+  Rig fresh{Rig::Started{}};
   s.Keys("aZ\t");
   s.Ext(scan::F6);
   s.Ext(200);
   EXPECT_EQ(s.ed.song.Count, 0);
   EXPECT_TRUE(s.ed.state.SavedFlag);
-  EXPECT_EQ(CompareBox(s.ed.screen(), fresh.ed.screen(), 0, 0, 639, 199), "");
+  EXPECT_TRUE(test::SameRegion(s.screen(), fresh.screen(), {0, 0, 639, 199}));
 }
 
-// Every key of the key list has exactly one row; F6 and other keys have none.
+// Every key with a command has exactly one row; F6 and other keys have none.
 TEST(CoreStartUp, KeyTableBindsEachKeyOnce) {
   struct Key {
     int key, ext;

@@ -2,16 +2,17 @@
 // cursor and page stand, what was heard, and characteristic pixels of the staff.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
-#include "editor/entry_rig.h"
+#include "support/rig.h"
 
 namespace qv::test {
 namespace {
 
 // No glyph in the column centred at x: nothing in Foreground in its box apart from the
 // staff lines.
-bool ColumnBlank(const EditorRig& rig, int x) {
+bool ColumnBlank(const Rig& rig, int x) {
   for (int y = 50; y <= 127; ++y) {
     if (y == 70 || y == 80 || y == 90 || y == 100 || y == 110) continue;
     for (int px = x - 19; px <= x + 14; ++px)
@@ -21,16 +22,16 @@ bool ColumnBlank(const EditorRig& rig, int x) {
 }
 
 // A filled note head: its inside above the centre is inked.
-bool FilledHead(const EditorRig& rig, int x, int y) {
+bool FilledHead(const Rig& rig, int x, int y) {
   return rig.Pixel(x, y - 2) == rig.Fg();
 }
 
 // A stem down on the left of a head on or above the middle line.
-bool StemDownLeft(const EditorRig& rig, int x, int y) {
+bool StemDownLeft(const Rig& rig, int x, int y) {
   return rig.Pixel(x - 9, y + 13) == rig.Fg() && rig.Pixel(x - 9, y + 17) == rig.Fg();
 }
 
-void Times(EditorRig& rig, int scanCode, int n) {
+void Times(Rig& rig, int scanCode, int n) {
   for (int k = 0; k < n; ++k) rig.Ext(scanCode);
 }
 
@@ -40,7 +41,7 @@ struct Expected {
   int octaveCode, freq, dur;
 };
 
-void ExpectEntry(const EditorRig& rig, int i, const Expected& e, const std::string& label) {
+void ExpectEntry(const Rig& rig, int i, const Expected& e, const std::string& label) {
   const Song& s = rig.ed.song;
   EXPECT_EQ(s.Notes[i].Step, e.step) << label << " entry " << i;
   EXPECT_EQ(int{s.Notes[i].Y}, e.y) << label << " entry " << i;
@@ -53,14 +54,14 @@ void ExpectEntry(const EditorRig& rig, int i, const Expected& e, const std::stri
 // STANDARD.PAR: whole 1600, half 800, quarter 400, eighth 200, sixteenth 100 ms.
 
 TEST(Entry, FirstQuarterNoteIsDrawnHeardAndStored) {
-  EditorRig rig;
+  Rig rig{Rig::Started{}};
   ASSERT_TRUE(rig.started);
   rig.Keys("3");
   EXPECT_EQ(rig.ed.song.Count, 1);
   EXPECT_EQ(rig.ed.state.Cursor, 1);
   EXPECT_EQ(rig.ed.state.CursorX, 135);
   ExpectEntry(rig, 1, {0, 90, '3', 10, 494, 400}, "key 3");
-  EXPECT_EQ(rig.Tones(), (std::vector<ToneSpec>{{494, 400}}));
+  EXPECT_EQ(rig.Tones(), (std::vector<HeardTone>{{494, 400}}));
   EXPECT_TRUE(FilledHead(rig, 100, 90));
   EXPECT_TRUE(StemDownLeft(rig, 100, 90));
   EXPECT_FALSE(rig.ed.state.SavedFlag);
@@ -73,7 +74,7 @@ TEST(Entry, NotePitchAndDurationCases) {
     int pitchKey, pitchPresses;    // Up / Down presses before
     int ch, ext;                   // the entry key
     Expected entry;
-    std::vector<ToneSpec> preview;
+    std::vector<HeardTone> preview;
   };
   const Case cases[] = {
       {"A5 whole", 0, 0, scan::Up, 6, '1', 0, {-12, 60, '1', 10, 880, 1600}, {{880, 1600}}},
@@ -109,7 +110,7 @@ TEST(Entry, NotePitchAndDurationCases) {
       {"B4 at 24 up", scan::CtrlPgUp, 3, 0, 0, '3', 0, {0, 90, '3', 80, 3952, 400}, {{3952, 400}}},
   };
   for (const Case& c : cases) {
-    EditorRig rig;
+    Rig rig{Rig::Started{}};
     if (c.octaveKey) Times(rig, c.octaveKey, c.octavePresses);
     if (c.pitchKey) Times(rig, c.pitchKey, c.pitchPresses);
     if (c.ext) {
@@ -124,22 +125,22 @@ TEST(Entry, NotePitchAndDurationCases) {
 }
 
 TEST(Entry, DottedNotePlaysItsDottedLength) {
-  EditorRig rig;
+  Rig rig{Rig::Started{}};
   rig.Ext(scan::Alt3);
   rig.hh.speaker.Clear();
   rig.Ext(scan::F4);
-  EXPECT_EQ(rig.Tones(), (std::vector<ToneSpec>{{494, 600}}));
+  EXPECT_EQ(rig.Tones(), (std::vector<HeardTone>{{494, 600}}));
 }
 
 TEST(Entry, ADottedLengthStopsAtTheLongestDur) {
-  EditorRig rig;
+  Rig rig{Rig::Started{}};
   rig.ed.config.NoteDurations[1] = 30000;  // 45000 ms dotted: more than Dur holds
   rig.Ext(scan::Alt1);
   EXPECT_EQ(rig.ed.song.Dur[1], 32767);
 }
 
 TEST(Entry, InsertAtTheStartMovesEveryEntryRight) {
-  EditorRig rig;
+  Rig rig{Rig::Started{}};
   rig.Keys("12345");
   Times(rig, scan::Left, 5);
   rig.Ext(scan::Down);
@@ -160,7 +161,7 @@ TEST(Entry, InsertAtTheStartMovesEveryEntryRight) {
 }
 
 TEST(Entry, OverwriteInTheMiddleReplacesOneEntry) {
-  EditorRig rig;
+  Rig rig{Rig::Started{}};
   rig.Keys("33333");
   Times(rig, scan::Left, 3);
   rig.Ext(scan::Ins);
@@ -189,7 +190,7 @@ TEST(Entry, AfterAFullPageTheNextEntryOpensPageTwo) {
       {"half rest", "@", 100, 86},       // its bar
   };
   for (const Case& c : cases) {
-    EditorRig rig;
+    Rig rig{Rig::Started{}};
     rig.Keys(std::string(15, '3'));
     ASSERT_EQ(rig.ed.state.CursorX, 625);
     ASSERT_EQ(rig.ed.state.Page, 1);
@@ -205,7 +206,7 @@ TEST(Entry, AfterAFullPageTheNextEntryOpensPageTwo) {
 }
 
 TEST(Entry, InsertInTheLastColumnTurnsToTheNextPage) {
-  EditorRig rig;
+  Rig rig{Rig::Started{}};
   rig.Keys(std::string(15, '3'));
   rig.Ext(scan::Left);
   ASSERT_EQ(rig.ed.state.CursorX, 590);
@@ -221,8 +222,8 @@ TEST(Entry, InsertInTheLastColumnTurnsToTheNextPage) {
 }
 
 TEST(Entry, TheEightHundredthEntryIsTheLast) {
-  EditorRig rig;
-  rig.SetSong(std::vector<std::pair<int, int>>(799, {494, 400}));
+  Rig rig{Rig::Started{}};
+  rig.ShowTones(std::vector<std::pair<int, int>>(799, {494, 400}));
   rig.Ext(scan::End);
   ASSERT_EQ(rig.ed.state.Cursor, 799);
   rig.Keys("3");
@@ -294,7 +295,7 @@ TEST(Entry, SharpsAndFlats) {
       {"flat on E4", scan::Down, 4, '-', false, {9, 110, '3', 10, 311, 400}},
   };
   for (const Case& c : cases) {
-    EditorRig rig;
+    Rig rig{Rig::Started{}};
     if (c.pitchKey) Times(rig, c.pitchKey, c.presses);
     const int naturalStep = rig.ed.state.CursorStep;
     const int naturalY = rig.ed.state.CursorY;
@@ -314,7 +315,7 @@ TEST(Entry, SharpsAndFlats) {
     }
     ASSERT_EQ(rig.ed.song.Count, 1) << c.name;
     ExpectEntry(rig, 1, c.entry, c.name);
-    EXPECT_EQ(rig.Tones(), (std::vector<ToneSpec>{{c.entry.freq, 400}})) << c.name;
+    EXPECT_EQ(rig.Tones(), (std::vector<HeardTone>{{c.entry.freq, 400}})) << c.name;
     EXPECT_EQ(rig.ed.state.CursorStep, naturalStep) << c.name;
     if (!c.refused) {
       // The sign's first stroke: the sharp's left upright, the flat's stem.
@@ -340,7 +341,7 @@ TEST(Entry, TheKeyAfterASignChoosesTheValue) {
       {"'-' then F4", '-', {0, scan::F4}, {3, 95, 'z', 10, 415, 600}, 400},
   };
   for (const Case& c : cases) {
-    EditorRig rig;
+    Rig rig{Rig::Started{}};
     rig.Ext(scan::Down);
     rig.hh.speaker.Clear();
     rig.hh.keyboard.Type(std::string(1, c.sign));
@@ -348,7 +349,7 @@ TEST(Entry, TheKeyAfterASignChoosesTheValue) {
     rig.Run();
     ASSERT_EQ(rig.ed.song.Count, 1) << c.name;
     ExpectEntry(rig, 1, c.entry, c.name);
-    EXPECT_EQ(rig.Tones(), (std::vector<ToneSpec>{{c.entry.freq, c.previewMs}})) << c.name;
+    EXPECT_EQ(rig.Tones(), (std::vector<HeardTone>{{c.entry.freq, c.previewMs}})) << c.name;
     EXPECT_EQ(rig.ed.state.CursorStep, 2) << c.name << ": the cursor leaves the natural note";
     EXPECT_FALSE(rig.ed.state.SavedFlag) << c.name;
   }
@@ -362,7 +363,7 @@ TEST(Entry, RestsAndRepeatMarkers) {
   const Case cases[] = {{'!', 1600}, {'@', 800}, {'#', 400}, {'$', 200},
                         {'%', 100},  {'[', 0},   {']', 1}};
   for (const Case& c : cases) {
-    EditorRig rig;
+    Rig rig{Rig::Started{}};
     rig.Ext(scan::CtrlPgUp);  // "8 up"
     rig.Ext(scan::Up);        // the cursor on C5
     rig.Keys(std::string(1, c.key));
@@ -372,88 +373,113 @@ TEST(Entry, RestsAndRepeatMarkers) {
     EXPECT_TRUE(rig.Tones().empty()) << name << ": heard " << Describe(rig.Tones());
     EXPECT_EQ(rig.ed.state.CursorStep, -2) << name;
     EXPECT_EQ(rig.ed.state.CursorY, 85) << name;
-    EXPECT_FALSE(rig.Inked(80, 50, 115, 50)) << name << ": octave mark drawn at entry";
+    EXPECT_FALSE(rig.InkIn(80, 50, 115, 50)) << name << ": octave mark drawn at entry";
     // A redraw of the page draws the mark of the stored OctaveCode.
     rig.Ext(scan::End);
-    EXPECT_TRUE(rig.Inked(80, 50, 115, 50)) << name << ": no octave mark after a redraw";
+    EXPECT_TRUE(rig.InkIn(80, 50, 115, 50)) << name << ": no octave mark after a redraw";
   }
 }
 
 TEST(Entry, RestOnAStaffLineKeepsTheLineWhole) {
-  EditorRig rig;
+  Rig rig{Rig::Started{}};
   rig.Keys("#");  // the cursor circle sat on the middle line at x 100
   for (int x = 88; x <= 112; ++x) EXPECT_EQ(rig.Pixel(x, 90), rig.Fg()) << "x=" << x;
 }
 
-TEST(Entry, BackspaceAfterTheLastEntry) {
-  EditorRig rig;
-  rig.Ext(scan::Down);
-  rig.Keys("345");
-  rig.Keys("\b");
-  EXPECT_EQ(rig.ed.song.Count, 2);
-  EXPECT_EQ(rig.ed.state.Cursor, 2);
-  EXPECT_EQ(rig.ed.state.CursorX, 170);
-  EXPECT_EQ(rig.ed.state.CursorStep, 2);
-  EXPECT_EQ(rig.ed.state.CursorY, 95);
-  EXPECT_EQ(rig.Pixel(170, 93), 1 - rig.Fg()) << "the head is gone";
-  EXPECT_EQ(rig.Pixel(179, 75), 1 - rig.Fg()) << "the stem is gone";
-  EXPECT_TRUE(FilledHead(rig, 135, 95));
-  EXPECT_FALSE(rig.ed.state.SavedFlag);
-}
+// Backspace removes the entry before the cursor: the Song, the cursor and the page after
+// it, the staff redrawn, and the file F2 then writes holding exactly Count entries.
+TEST(Entry, BackspaceRemovesTheEntryBeforeTheCursor) {
+  struct Case {
+    const char* name;
+    std::function<void(Rig&)> before;  // keys up to the Backspace
+    int count, cursor, page, cursorX;
+    std::string kinds;                                          // the Song after it
+    std::function<void(const Rig&, const std::string&)> after;  // further checks
+  };
+  const Case cases[] = {
+      {"after the last entry",
+       [](Rig& rig) {
+         rig.Ext(scan::Down);
+         rig.Keys("345");
+       },
+       2, 2, 1, 170, "34",
+       [](const Rig& rig, const std::string& name) {
+         EXPECT_EQ(rig.ed.state.CursorStep, 2) << name;
+         EXPECT_EQ(rig.ed.state.CursorY, 95) << name;
+         EXPECT_EQ(rig.Pixel(170, 93), 1 - rig.Fg()) << name << ": the head is gone";
+         EXPECT_EQ(rig.Pixel(179, 75), 1 - rig.Fg()) << name << ": the stem is gone";
+         EXPECT_TRUE(FilledHead(rig, 135, 95)) << name;
+       }},
+      {"inside the Song",
+       [](Rig& rig) {
+         rig.Keys("12345");
+         rig.Ext(scan::Up);
+         rig.Ext(scan::Left, 2);
+       },
+       4, 2, 1, 170, "1245",
+       [](const Rig& rig, const std::string& name) {
+         EXPECT_EQ(rig.ed.state.CursorStep, 0) << name;
+         EXPECT_EQ(rig.ed.state.CursorY, 90) << name;
+         EXPECT_EQ(rig.ed.song.Dur[3], 200) << name;
+         EXPECT_TRUE(rig.InkIn(150, 111, 160, 119)) << name << ": the eighth's flag in column 170";
+         EXPECT_TRUE(rig.InkIn(185, 111, 195, 119)) << name << ": the sixteenth's in column 205";
+         EXPECT_TRUE(ColumnBlank(rig, 240)) << name << ": the old last column is cleared";
+       }},
+      {"first column of page 2",
+       [](Rig& rig) {
+         rig.Keys(std::string(14, '3') + "1" + "2" + "3333");
+         rig.Ext(scan::Left, 5);
+         ASSERT_EQ(rig.ed.state.Page, 2);
+         ASSERT_EQ(rig.ed.state.CursorX, 100);
+       },
+       19, 14, 1, 590, std::string(14, '3') + "23333",
+       [](const Rig& rig, const std::string& name) {
+         EXPECT_TRUE(StemDownLeft(rig, 590, 90))
+             << name << ": the half note moved into the last column";
+         EXPECT_FALSE(FilledHead(rig, 590, 90)) << name;
+         EXPECT_TRUE(FilledHead(rig, 555, 90)) << name;
+       }},
+      {"empty page after a full one",
+       [](Rig& rig) {
+         rig.Keys(std::string(14, '3') + "2");
+         rig.Ext(scan::End);
+         ASSERT_EQ(rig.ed.state.Page, 2);
+         ASSERT_EQ(rig.ed.state.CursorX, 100);
+       },
+       14, 14, 1, 590, std::string(14, '3'),
+       [](const Rig& rig, const std::string& name) {
+         EXPECT_FALSE(StemDownLeft(rig, 590, 90)) << name << ": the removed half note is gone";
+         EXPECT_TRUE(FilledHead(rig, 555, 90)) << name;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Rig rig{Rig::Started{}};
+    c.before(rig);
+    rig.Keys("\b");
+    EXPECT_EQ(rig.ed.song.Count, c.count) << c.name;
+    std::string kinds;
+    for (int i = 1; i <= rig.ed.song.Count; ++i) kinds += rig.ed.song.Notes[i].Kind;
+    EXPECT_EQ(kinds, c.kinds) << c.name;
+    EXPECT_EQ(rig.ed.state.Cursor, c.cursor) << c.name;
+    EXPECT_EQ(rig.ed.state.Page, c.page) << c.name;
+    EXPECT_EQ(rig.ed.state.CursorX, c.cursorX) << c.name;
+    EXPECT_FALSE(rig.ed.state.SavedFlag) << c.name;
+    c.after(rig, c.name);
 
-TEST(Entry, BackspaceInsideTheSong) {
-  EditorRig rig;
-  rig.Keys("12345");
-  rig.Ext(scan::Up);
-  Times(rig, scan::Left, 2);
-  rig.Keys("\b");
-  EXPECT_EQ(rig.ed.song.Count, 4);
-  EXPECT_EQ(rig.ed.state.Cursor, 2);
-  EXPECT_EQ(rig.ed.state.CursorX, 170);
-  EXPECT_EQ(rig.ed.state.CursorStep, 0);
-  EXPECT_EQ(rig.ed.state.CursorY, 90);
-  EXPECT_EQ(rig.ed.song.Notes[3].Kind, '4');
-  EXPECT_EQ(rig.ed.song.Notes[4].Kind, '5');
-  EXPECT_EQ(rig.ed.song.Dur[3], 200);
-  EXPECT_TRUE(rig.Inked(150, 111, 160, 119)) << "the eighth note's flag in column 170";
-  EXPECT_TRUE(rig.Inked(185, 111, 195, 119)) << "the sixteenth's flags in column 205";
-  EXPECT_TRUE(ColumnBlank(rig, 240)) << "the old last column is cleared";
-}
-
-TEST(Entry, BackspaceInTheFirstColumnOfPageTwo) {
-  EditorRig rig;
-  rig.Keys(std::string(14, '3') + "1" + "2" + "3333");
-  Times(rig, scan::Left, 5);
-  ASSERT_EQ(rig.ed.state.Page, 2);
-  ASSERT_EQ(rig.ed.state.CursorX, 100);
-  rig.Keys("\b");
-  EXPECT_EQ(rig.ed.song.Count, 19);
-  EXPECT_EQ(rig.ed.state.Cursor, 14);
-  EXPECT_EQ(rig.ed.state.Page, 1);
-  EXPECT_EQ(rig.ed.state.CursorX, 590);
-  EXPECT_EQ(rig.ed.song.Notes[15].Kind, '2');
-  EXPECT_TRUE(StemDownLeft(rig, 590, 90)) << "the half note moved into the last column";
-  EXPECT_FALSE(FilledHead(rig, 590, 90));
-  EXPECT_TRUE(FilledHead(rig, 555, 90));
-}
-
-TEST(Entry, BackspaceOnTheEmptyPageAfterAFullOne) {
-  EditorRig rig;
-  rig.Keys(std::string(14, '3') + "2");
-  rig.Ext(scan::End);
-  ASSERT_EQ(rig.ed.state.Page, 2);
-  ASSERT_EQ(rig.ed.state.CursorX, 100);
-  rig.Keys("\b");
-  EXPECT_EQ(rig.ed.song.Count, 14);
-  EXPECT_EQ(rig.ed.state.Cursor, 14);
-  EXPECT_EQ(rig.ed.state.Page, 1);
-  EXPECT_EQ(rig.ed.state.CursorX, 590);
-  EXPECT_FALSE(StemDownLeft(rig, 590, 90)) << "the removed half note is gone";
-  EXPECT_TRUE(FilledHead(rig, 555, 90));
+    rig.hh.keyboard.TypeExt(scan::F2);
+    rig.Keys("Del\r");
+    EXPECT_TRUE(rig.ed.state.SavedFlag) << c.name;
+    const std::string file = ReadFileBytes(rig.Lib() / "Del.TUN");
+    ASSERT_EQ(file.size(), 5u * (c.count + 2)) << c.name << ": header, entries, trailer";
+    std::string saved;
+    for (int i = 1; i <= c.count; ++i) saved += file[5 * i + 3];
+    EXPECT_EQ(saved, c.kinds) << c.name;
+  }
 }
 
 TEST(Entry, BackspaceAtTheStartDoesNothing) {
-  EditorRig rig;
+  Rig rig{Rig::Started{}};
   const auto before = rig.hh.screen.Pixels();
   rig.Keys("\b");
   EXPECT_EQ(rig.ed.song.Count, 0);
@@ -462,42 +488,8 @@ TEST(Entry, BackspaceAtTheStartDoesNothing) {
   EXPECT_TRUE(before == rig.hh.screen.Pixels());
 }
 
-TEST(Entry, TheFileSavedAfterADeletionHoldsCountEntries) {
-  struct Case {
-    const char* name;
-    std::string keys;   // typed before the Backspace
-    int lefts;          // Left presses before the Backspace
-    bool endFirst;      // End before the Backspace
-    std::string kinds;  // the Song after it
-  };
-  const Case cases[] = {
-      {"after the last entry", "12345", 0, false, "1234"},
-      {"inside the Song", "12345", 2, false, "1245"},
-      {"first column of page 2", std::string(15, '3') + "12", 2, false,
-       std::string(14, '3') + "12"},
-      {"empty page after a full one", std::string(14, '3') + "1", 0, true, std::string(14, '3')},
-  };
-  for (const Case& c : cases) {
-    EditorRig rig;
-    rig.Keys(c.keys);
-    Times(rig, scan::Left, c.lefts);
-    if (c.endFirst) rig.Ext(scan::End);
-    rig.Keys("\b");
-    rig.hh.keyboard.TypeExt(scan::F2);
-    rig.Keys("Del\r");
-    EXPECT_TRUE(rig.ed.state.SavedFlag) << c.name;
-    const std::string file = ReadFileBytes(rig.dir.path() / "LIB" / "Del.TUN");
-    const int count = rig.ed.song.Count;
-    EXPECT_EQ(count, static_cast<int>(c.kinds.size())) << c.name;
-    ASSERT_EQ(file.size(), 5u * (count + 2)) << c.name << ": header, entries, trailer";
-    std::string kinds;
-    for (int i = 1; i <= count; ++i) kinds += file[5 * i + 3];
-    EXPECT_EQ(kinds, c.kinds) << c.name;
-  }
-}
-
 TEST(Entry, KeysThatLeaveTheSongAloneKeepSavedFlag) {
-  EditorRig rig;
+  Rig rig{Rig::Started{}};
   rig.Ext(scan::Ins);
   rig.Ext(scan::CtrlPgUp);
   rig.Ext(scan::CtrlPgDn);
@@ -517,28 +509,13 @@ TEST(Entry, KeysThatLeaveTheSongAloneKeepSavedFlag) {
   EXPECT_EQ(rig.ed.song.Count, 1);
 }
 
-TEST(Entry, OctaveKeysStopAtTheirLimits) {
-  EditorRig rig;
-  const double up[] = {2.0, 4.0, 8.0, 8.0};
-  for (double expected : up) {
-    rig.Ext(scan::CtrlPgUp);
-    EXPECT_EQ(rig.ed.OctaveFactor, expected);
-  }
-  const double down[] = {4.0, 2.0, 1.0, 0.5, 0.25, 0.125, 0.125};
-  for (double expected : down) {
-    rig.Ext(scan::CtrlPgDn);
-    EXPECT_EQ(rig.ed.OctaveFactor, expected);
-  }
-  EXPECT_TRUE(rig.Tones().empty());
-}
-
 TEST(Entry, InsertModeShowsInTheStatusLine) {
-  EditorRig rig;
-  EXPECT_TRUE(rig.Inked(420, 1, 467, 8)) << "\"Insert\" after start";
+  Rig rig{Rig::Started{}};
+  EXPECT_TRUE(rig.InkIn(420, 1, 467, 8)) << "\"Insert\" after start";
   rig.Ext(scan::Ins);
-  EXPECT_FALSE(rig.Inked(420, 1, 467, 8));
+  EXPECT_FALSE(rig.InkIn(420, 1, 467, 8));
   rig.Ext(scan::Ins);
-  EXPECT_TRUE(rig.Inked(420, 1, 467, 8));
+  EXPECT_TRUE(rig.InkIn(420, 1, 467, 8));
 }
 
 }  // namespace

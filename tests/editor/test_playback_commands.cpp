@@ -2,7 +2,7 @@
 // walks the Song, Esc and other keys during playback, the column pointer during F10.
 #include <gtest/gtest.h>
 
-#include "editor/entry_rig.h"
+#include "support/rig.h"
 
 namespace qv::test {
 namespace {
@@ -25,7 +25,7 @@ std::pair<int, int> Entry(char name) {
   ADD_FAILURE() << "unknown entry " << name;
   return {0, 0};
 }
-ToneSpec T(char name) {
+HeardTone T(char name) {
   const auto [freq, dur] = Entry(name);
   return {freq, dur};
 }
@@ -39,12 +39,12 @@ std::vector<std::pair<int, int>> SongOf(std::string_view names) {
 struct PlayCase {
   const char* song;
   int scanCode;  // F4 or F8
-  std::vector<ToneSpec> expected;
+  std::vector<HeardTone> expected;
 };
 
 TEST(Playback, RepeatRuleAndBackwards) {
-  const ToneSpec silence1{0, 1};  // a RepeatEnd at TempoFactor 1.0
-  const ToneSpec zero{0, 0};      // a RepeatBegin played where it stands
+  const HeardTone silence1{0, 1};  // a RepeatEnd at TempoFactor 1.0
+  const HeardTone zero{0, 0};      // a RepeatBegin played where it stands
   const PlayCase cases[] = {
       {"[AB]C", scan::F4, {T('A'), T('B'), T('A'), T('B'), silence1, T('C')}},
       {"A]B", scan::F4, {T('A'), T('A'), silence1, T('B')}},
@@ -60,9 +60,9 @@ TEST(Playback, RepeatRuleAndBackwards) {
       {"", scan::F10, {}},
   };
   for (const PlayCase& c : cases) {
-    EditorRig rig;
+    Rig rig{Rig::Started{}};
     ASSERT_TRUE(rig.started);
-    rig.SetSong(SongOf(c.song));
+    rig.ShowTones(SongOf(c.song));
     const int cursor = rig.ed.state.Cursor;
     rig.Ext(c.scanCode);
     EXPECT_EQ(rig.Tones(), c.expected)
@@ -74,19 +74,19 @@ TEST(Playback, RepeatRuleAndBackwards) {
 }
 
 TEST(Playback, TempoFactorRoundsHalvesUp) {
-  EditorRig rig;
-  rig.SetSong({{A, 125}, {0, 1}, {B, 3}});
+  Rig rig{Rig::Started{}};
+  rig.ShowTones({{A, 125}, {0, 1}, {B, 3}});
   rig.ed.song.TempoFactor = 1.5;
   rig.Ext(scan::F4);
   // 187.5 -> 188, the RepeatEnd's 1.5 -> 2, 4.5 -> 5.
-  const std::vector<ToneSpec> expected{{A, 188}, {A, 188}, {0, 2}, {B, 5}};
+  const std::vector<HeardTone> expected{{A, 188}, {A, 188}, {0, 2}, {B, 5}};
   EXPECT_EQ(rig.Tones(), expected) << Describe(rig.Tones());
 }
 
 TEST(Playback, EscDuringANoteLetsItEndThenStops) {
   for (int scanCode : {scan::F4, scan::F8}) {
-    EditorRig rig;
-    rig.SetSong({{A, 400}, {B, 400}, {C, 400}});
+    Rig rig{Rig::Started{}};
+    rig.ShowTones({{A, 400}, {B, 400}, {C, 400}});
     const long long t0 = rig.hh.clock.nowMs;
     rig.hh.keyboard.TypeExt(scanCode);
     rig.hh.keyboard.TypeAt(t0 + 100, key::Esc);  // during the first note
@@ -109,11 +109,11 @@ TEST(Playback, HelpPanelDuringF4ThenKeyLegend) {
       {"empty song", {}, false},
   };
   for (const Case& c : cases) {
-    EditorRig rig;
+    Rig rig{Rig::Started{}};
     rig.ed.state.HelpOn = true;
     ShowKeyLegend(rig.ed);
-    const std::vector<int> legend = rig.watch.Panel();
-    rig.SetSong(c.song);
+    const auto legend = rig.watch.Panel();
+    rig.ShowTones(c.song);
     rig.hh.keyboard.TypeExt(scan::F4);
     if (c.esc) rig.hh.keyboard.TypeAt(rig.hh.clock.nowMs + 50, key::Esc);
     rig.Run();
@@ -130,8 +130,8 @@ TEST(Playback, KeysTypedDuringPlaybackAreUsedUp) {
   };
   const Case cases[] = {{"letter", 'a', -1}, {"digit", '3', -1}, {"Up arrow", 0, scan::Up}};
   for (const Case& c : cases) {
-    EditorRig rig;
-    rig.SetSong({{A, 100}, {B, 100}, {C, 100}, {A, 100}});
+    Rig rig{Rig::Started{}};
+    rig.ShowTones({{A, 100}, {B, 100}, {C, 100}, {A, 100}});
     const long long t0 = rig.hh.clock.nowMs;
     rig.hh.keyboard.TypeExt(scan::F4);
     rig.hh.keyboard.TypeAt(t0 + 50, c.first);
@@ -145,10 +145,10 @@ TEST(Playback, KeysTypedDuringPlaybackAreUsedUp) {
 }
 
 TEST(Playback, PlayPageMovesTheColumnPointerAndPutsItBack) {
-  EditorRig rig;
+  Rig rig{Rig::Started{}};
   std::vector<std::pair<int, int>> song;
   for (int k = 1; k <= 20; ++k) song.push_back({200 + k, 50});
-  rig.SetSong(song);
+  rig.ShowTones(song);
   rig.Ext(scan::End);                               // page 2, after entry 20 at x 275
   for (int k = 0; k < 3; ++k) rig.Ext(scan::Left);  // before entry 18, x 170
   ASSERT_EQ(rig.ed.state.Page, 2);
@@ -158,7 +158,7 @@ TEST(Playback, PlayPageMovesTheColumnPointerAndPutsItBack) {
   rig.watch.pointerXs.clear();
 
   rig.Ext(scan::F10);
-  const std::vector<ToneSpec> expected{{216, 50}, {217, 50}, {218, 50}, {219, 50}, {220, 50}};
+  const std::vector<HeardTone> expected{{216, 50}, {217, 50}, {218, 50}, {219, 50}, {220, 50}};
   EXPECT_EQ(rig.Tones(), expected) << Describe(rig.Tones());
   EXPECT_EQ(rig.watch.pointerXs, (std::vector<int>{100, 135, 170, 205, 240}));
   EXPECT_EQ(rig.watch.ColumnPointerX(), 170);
@@ -168,10 +168,10 @@ TEST(Playback, PlayPageMovesTheColumnPointerAndPutsItBack) {
 }
 
 TEST(Playback, ErrorBeepIsAShortWarble) {
-  EditorRig rig;
+  Rig rig{Rig::Started{}};
   ErrorBeep(rig.ed);
   int total = 0;
-  for (const ToneSpec& t : rig.Tones()) {
+  for (const HeardTone& t : rig.Tones()) {
     EXPECT_TRUE(t.freqHz == 523 || t.freqHz == 659) << Describe(rig.Tones());
     total += t.durationMs;
   }

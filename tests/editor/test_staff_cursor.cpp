@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "staff_rig.h"
+#include "support/rig.h"
 
 namespace qv {
 namespace {
 
-using test::StartedEditor;
+using test::Rig;
 
 struct Key {
   int scanCode;
@@ -31,23 +31,12 @@ Where WhereIs(const Editor& ed) {
   return {ed.state.Page, ed.state.Cursor, ed.state.CursorX, ed.state.CursorY};
 }
 
-void Press(StartedEditor& rig, const std::vector<Key>& keys) {
+void Press(Rig& rig, const std::vector<Key>& keys) {
   for (const Key& k : keys) rig.Ext(k.scanCode, k.times);
 }
 
-// The column pointer's middle on row 44; -1 when none is drawn.
-int ColumnPointerX(const StartedEditor& rig) {
-  int left = -1, right = -1;
-  for (int x = 80; x < Screen::Width; ++x) {
-    if (!rig.Ink(x, 44)) continue;
-    if (left < 0) left = x;
-    right = x;
-  }
-  return left < 0 ? -1 : (left + right) / 2;
-}
-
 // The rows on which the pitch pointer's base (x GetMaxX) is inked.
-std::vector<int> PitchPointerRows(const StartedEditor& rig) {
+std::vector<int> PitchPointerRows(const Rig& rig) {
   std::vector<int> rows;
   for (int y = 50; y <= 130; ++y)
     if (rig.Ink(Screen::Width - 1, y)) rows.push_back(y);
@@ -103,7 +92,7 @@ TEST(StaffCursor, PageArithmeticAndEdges) {
       {"PgUp puts the pitch on the middle line", 40, {{PgDn}, {Up, 3}, {PgUp}}, {1, 0, 100, 90}},
   };
   for (const CursorCase& c : cases) {
-    StartedEditor rig;
+    Rig rig{Rig::Started{}};
     ASSERT_TRUE(rig.started) << c.label;
     rig.Show(test::Quarters(c.count));
     Press(rig, c.keys);
@@ -111,7 +100,7 @@ TEST(StaffCursor, PageArithmeticAndEdges) {
     const EditorState& st = rig.ed.state;
     EXPECT_EQ(Describe(got), Describe(c.expected)) << c.label;
     EXPECT_EQ(st.CursorStep, (st.CursorY - 90) * 2 / 5) << c.label;
-    EXPECT_EQ(ColumnPointerX(rig), c.expected.cursorX) << c.label;
+    EXPECT_EQ(rig.watch.ColumnPointerX(), c.expected.cursorX) << c.label;
     const std::vector<int> pointer = PitchPointerRows(rig);
     const std::vector<int> expectedRows{
         c.expected.cursorY - 4, c.expected.cursorY - 3, c.expected.cursorY - 2,
@@ -148,7 +137,7 @@ TEST(StaffCursor, NoStrayCircleAfterARedrawnPage) {
       {"End then Home then End", 20, {{End}, {Home}, {End}}, {{End}}},
   };
   for (const RouteCase& c : cases) {
-    StartedEditor a, b;
+    Rig a{Rig::Started{}}, b{Rig::Started{}};
     std::vector<test::Entry> song;
     // Heads on and next to the middle line, where an erased circle would cut into them.
     for (int i = 0; i < c.count; ++i) song.push_back(test::Note("12345"[i % 5], 90 + 5 * (i % 2)));
@@ -170,7 +159,7 @@ TEST(StaffCursor, NoStrayCircleAfterARedrawnPage) {
 TEST(StaffCursor, LeavingTheEndErasesTheCircle) {
   using namespace scan;
   for (int ups : {0, 1, 2, 4}) {
-    StartedEditor rig;
+    Rig rig{Rig::Started{}};
     rig.Show(test::Quarters(5));
     rig.Ext(End);
     rig.Ext(Up, ups);

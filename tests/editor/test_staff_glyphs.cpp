@@ -9,12 +9,12 @@
 #include <utility>
 #include <vector>
 
-#include "staff_rig.h"
+#include "support/rig.h"
 
 namespace qv {
 namespace {
 
-using test::BareStaff;
+using test::Rig;
 using Point = std::pair<int, int>;  // offsets from the column centre X; y absolute or relative
 
 constexpr int X = 200;  // the column centre the glyphs are drawn at
@@ -35,7 +35,7 @@ TEST(StaffGlyphs, StemSideFlagsAndHeadFollowThePitch) {
   };
   for (const NoteShape& n : shapes) {
     for (int y : {60, 65, 85, 90, 95, 115, 120}) {
-      BareStaff rig;
+      Rig rig;
       rig.At(X, y);
       DrawGlyph(rig.ed, n.kind);
       const std::string name = Name(n.kind, y);
@@ -61,7 +61,7 @@ TEST(StaffGlyphs, StemSideFlagsAndHeadFollowThePitch) {
 
 TEST(StaffGlyphs, FilledHeadFillsBothHalvesAcrossAStaffLine) {
   for (int y : {70, 90, 110}) {
-    BareStaff rig;
+    Rig rig;
     DrawStaffLines(rig.ed);
     rig.At(X, y);
     DrawGlyph(rig.ed, '3');
@@ -97,7 +97,7 @@ TEST(StaffGlyphs, LedgerLinesOnlyForNotesAtSixtyAndOneTwenty) {
       {'[', RestY, false, false},
   };
   for (const LedgerCase& c : cases) {
-    BareStaff rig;
+    Rig rig;
     rig.At(X, c.y);
     rig.ed.state.RestEntry = c.restEntry;
     DrawGlyph(rig.ed, c.kind);
@@ -119,7 +119,7 @@ TEST(StaffGlyphs, DottedKindIsTheUndottedGlyphPlusTheDot) {
       {'x', '1'}, {'y', '2'}, {'z', '3'}, {'{', '4'}, {'|', '5'}};
   for (auto [dotted, plain] : kinds) {
     for (int y : {60, 75, 90, 105, 120}) {
-      BareStaff a, b;
+      Rig a, b;
       a.At(X, y);
       b.At(X, y);
       DrawGlyph(a.ed, plain);
@@ -164,7 +164,7 @@ TEST(StaffGlyphs, RestsAndRepeatBarsAtFixedHeights) {
        -2},
   };
   for (const FixedCase& c : cases) {
-    BareStaff low, high;
+    Rig low, high;
     low.At(X, 120);
     high.At(X, 60);
     low.ed.state.RestEntry = high.ed.state.RestEntry = true;
@@ -195,7 +195,7 @@ TEST(StaffGlyphs, OctaveMarksForEveryFactor) {
       {0.1, {126, 124, 122}},
   };
   for (const MarkCase& c : cases) {
-    BareStaff rig;
+    Rig rig;
     rig.ed.state.CursorX = X + 35;  // just after DrawGlyph drew at X
     DrawOctaveMarks(rig.ed, c.factor);
     int wrong = 0;
@@ -228,8 +228,8 @@ TEST(StaffGlyphs, RedrawNoteDrawsAccidentalsAndOctaveMarks) {
       {"rest 16 down", {'$', RestY, RestStep, 3}, false, false, {126, 124}},
   };
   for (const RedrawCase& c : cases) {
-    BareStaff rig;
-    test::FillSong(rig.ed, {c.entry});
+    Rig rig;
+    test::AddEntries(rig.ed.song, {c.entry});
     rig.ed.state.CursorX = X;
     RedrawNote(rig.ed, 1);
     const int y = c.entry.y;
@@ -252,7 +252,7 @@ TEST(StaffGlyphs, RedrawNoteDrawsAccidentalsAndOctaveMarks) {
 }
 
 TEST(StaffGlyphs, BlankWithClearColumnLeavesAnEmptyColumn) {
-  BareStaff rig;
+  Rig rig;
   rig.At(X, 60);
   DrawGlyph(rig.ed, '5');
   DrawOctaveMarks(rig.ed, 8.0);
@@ -267,7 +267,7 @@ TEST(StaffGlyphs, BlankWithClearColumnLeavesAnEmptyColumn) {
 }
 
 TEST(StaffGlyphs, ClearColumnReplacesTheOldGlyph) {
-  BareStaff rig;
+  Rig rig;
   rig.At(X, 60);
   DrawGlyph(rig.ed, '5');
   rig.At(X, 105);
@@ -279,9 +279,9 @@ TEST(StaffGlyphs, ClearColumnReplacesTheOldGlyph) {
 }
 
 TEST(StaffGlyphs, GlyphAfterTheLastColumnOpensTheNextPage) {
-  BareStaff rig;
+  Rig rig;
   EditorState& st = rig.ed.state;
-  test::FillSong(rig.ed, test::Quarters(15));
+  test::AddEntries(rig.ed.song, test::Quarters(15));
   rig.At(590, 90);
   DrawGlyph(rig.ed, '3');  // column 14 of page 1
   st.Cursor = 15;
@@ -309,7 +309,7 @@ TEST(StaffGlyphs, PreviewSoundsTheDrawnNote) {
       {'3', false, {}},
   };
   for (const PreviewCase& c : cases) {
-    BareStaff rig;
+    Rig rig;
     rig.At(X, 95);  // A4
     rig.ed.state.PreviewSound = c.preview;
     DrawGlyph(rig.ed, c.kind);
@@ -322,7 +322,7 @@ TEST(StaffGlyphs, PreviewSoundsTheDrawnNote) {
 }
 
 TEST(StaffGlyphs, CursorCircleMovesAndMendsTheStaffLine) {
-  BareStaff rig;
+  Rig rig;
   EditorState& st = rig.ed.state;
   DrawStaffLines(rig.ed);
   rig.At(100, 90);
@@ -343,7 +343,7 @@ TEST(StaffGlyphs, CursorCircleMovesAndMendsTheStaffLine) {
 
 TEST(StaffGlyphs, CursorCircleRefusesAPitchOffTheStaff) {
   for (int step : {-14, 14}) {
-    BareStaff rig;
+    Rig rig;
     EditorState& st = rig.ed.state;
     st.PrevX = st.CursorX = 100;
     st.PrevY = static_cast<std::int16_t>(step < 0 ? 60 : 120);
@@ -359,7 +359,7 @@ TEST(StaffGlyphs, CursorCircleRefusesAPitchOffTheStaff) {
 }
 
 TEST(StaffGlyphs, ClefAndStaffLines) {
-  BareStaff rig;
+  Rig rig;
   ClearStaffArea(rig.ed);
   DrawClef(rig.ed);
   for (int y : {70, 80, 90, 100, 110}) {

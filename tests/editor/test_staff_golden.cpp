@@ -3,7 +3,7 @@
 // cursor circle. Rewrite them with QV_UPDATE_GOLDEN=1 and look at them when they change.
 #include <gtest/gtest.h>
 
-#include "staff_rig.h"
+#include "support/rig.h"
 
 namespace qv {
 namespace {
@@ -15,18 +15,18 @@ using test::Rest;
 using test::Sharp;
 
 TEST(StaffGolden, PageWithEveryGlyphKind) {
-  test::StartedEditor rig;
+  test::Rig rig{test::Rig::Started{}};
   ASSERT_TRUE(rig.started);
   rig.Show({
       Rest('['), Note('1', 60), Note('2', 65), Note('3', 90), Note('4', 75), Note('5', 120),
       Note('2', 105), Note('4', 110), Note('5', 80), Rest('!'), Rest('@'), Rest('#'), Rest('$'),
       Rest('%'), Rest(']'), Note('3', 95),  // on page 2
   });
-  EXPECT_EQ(test::CompareGolden(rig.hh.screen, "staff_every_glyph"), "");
+  EXPECT_TRUE(test::MatchesGolden(rig.hh.screen, "staff_every_glyph"));
 }
 
 TEST(StaffGolden, DottedNotesAccidentalsAndOctaveMarks) {
-  test::StartedEditor rig;
+  test::Rig rig{test::Rig::Started{}};
   ASSERT_TRUE(rig.started);
   auto withOctave = [](Entry e, int code) {
     e.octaveCode = code;
@@ -45,7 +45,7 @@ TEST(StaffGolden, DottedNotesAccidentalsAndOctaveMarks) {
   });
   rig.Ext(scan::End);
   rig.Ext(scan::Up, 2);
-  EXPECT_EQ(test::CompareGolden(rig.hh.screen, "staff_dotted_accidentals"), "");
+  EXPECT_TRUE(test::MatchesGolden(rig.hh.screen, "staff_dotted_accidentals"));
 }
 
 }  // namespace

@@ -6,8 +6,7 @@
 #include <string>
 
 #include "app/keytable.h"
-#include "support/run_keys.h"
-#include "export_rig.h"
+#include "support/rig.h"
 
 namespace qv::test {
 namespace {
@@ -17,8 +16,7 @@ namespace fs = std::filesystem;
 class OutputCommandTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    fs::copy_file(fs::path(QV_SOURCE_DIR) / "STANDARD.PAR", rig.dir.path() / "QVCONFIG.PAR");
-    ASSERT_EQ(StartUp(rig.ed), 0);
+    ASSERT_TRUE(rig.started);
     AddNote(rig.ed.song, 12, '3', 200);
     AddNote(rig.ed.song, 10, '3', 200);
     AddRepeatEnd(rig.ed.song);
@@ -34,12 +32,9 @@ class OutputCommandTest : public ::testing::Test {
     keys.Type("\r" + after);
     Run();
   }
-  void Run() {
-    test::RunPendingKeys(rig.ed, rig.hh.keyboard);
-  }
-  bool Beeped() const { return !rig.hh.speaker.Tones().empty(); }
+  void Run() { rig.Run(); }
 
-  ExportRig rig;
+  Rig rig{Rig::Started{}};
 };
 
 TEST_F(OutputCommandTest, EachFormIsReachedInTheList) {
@@ -87,7 +82,7 @@ TEST_F(OutputCommandTest, OutputThatIsAPlainFileIsRefused) {
   const auto before =
       std::distance(fs::directory_iterator(rig.dir.path()), fs::directory_iterator());
   F7(0, 5);  // BASIC
-  EXPECT_TRUE(Beeped());
+  EXPECT_TRUE(rig.Beeped());
   EXPECT_TRUE(rig.InWorkFolder());
   EXPECT_EQ(ReadFileBytes(rig.dir.path() / "OUTPUT"), "not a folder");
   EXPECT_EQ(std::distance(fs::directory_iterator(rig.dir.path()), fs::directory_iterator()),
@@ -98,7 +93,7 @@ TEST_F(OutputCommandTest, OutputThatIsAPlainFileIsRefused) {
 TEST_F(OutputCommandTest, FileThatCannotBeCreatedIsRefusedAndTheEditorGoesOn) {
   fs::create_directories(rig.OutputPath("NoName.bas"));  // a folder where the file would go
   F7(0, 5);
-  EXPECT_TRUE(Beeped());
+  EXPECT_TRUE(rig.Beeped());
   EXPECT_TRUE(rig.InWorkFolder());
   EXPECT_TRUE(fs::is_directory(rig.OutputPath("NoName.bas")));
   F7(1, 3);  // Standard still works

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "export/forms.h"
-#include "export_rig.h"
+#include "support/rig.h"
 
 namespace qv::test {
 namespace {
@@ -36,7 +36,7 @@ TEST(SpeakerSys, DurationIsScaledThenRounded) {
 }
 
 TEST(SpeakerSys, WritesFrequencyAndScaledDurationPerLine) {
-  ExportRig rig;
+  Rig rig;
   AddNote(rig.ed.song, 4, '3', 200);
   AddRest(rig.ed.song, '$', 100);
   WriteForm(rig.ed, "SPKR.SYS");
@@ -44,7 +44,7 @@ TEST(SpeakerSys, WritesFrequencyAndScaledDurationPerLine) {
 }
 
 TEST(SpeakerSys, EmptySongGivesAnEmptyFile) {
-  ExportRig rig;
+  Rig rig;
   WriteForm(rig.ed, "SPKR.SYS");
   EXPECT_TRUE(fs::exists(rig.OutputPath("NoName.spk")));
   EXPECT_EQ(rig.Output("NoName.spk"), "");
@@ -68,7 +68,7 @@ TEST(SpeakerSys, SplitsAfter126ThenEvery127) {
        {{"NoName.sp9", 127}, {"NoName.s10", 127}, {"NoName.s12", 127}, {"NoName.s13", 75}}},
   };
   for (const auto& c : cases) {
-    ExportRig rig;
+    Rig rig;
     for (int k = 0; k < c.notes; ++k) AddNote(rig.ed.song, k % 2 == 0 ? 4 : 2, '3', 200);
     if (c.repeatAll) AddRepeatEnd(rig.ed.song);
     WriteForm(rig.ed, "SPKR.SYS");
@@ -104,7 +104,7 @@ class DataFileTest : public ::testing::Test {
   }
   bool Beeped() const { return !rig.hh.speaker.Tones().empty(); }
 
-  ExportRig rig;
+  Rig rig;
 };
 
 TEST_F(DataFileTest, NewFileWithTheOfferedNameTwiceGivesTwoIdenticalLines) {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "export/forms.h"
-#include "export_rig.h"
+#include "support/rig.h"
 
 namespace qv::test {
 namespace {
@@ -21,13 +21,13 @@ void AddCDE(Song& song) {
 }
 
 std::string BasicFile(const Song& song) {
-  ExportRig rig;
+  Rig rig;
   rig.ed.song = song;
   WriteForm(rig.ed, "BASIC");
   return rig.Output("NoName.bas");
 }
 
-TEST(PlayForms, WorkedExampleAndItsTempoVariants) {
+TEST(PlayForms, QuarterQuarterHalfAtEachTempoRange) {
   const struct {
     double tempo;
     bool dottedG;
@@ -109,7 +109,7 @@ TEST(PlayForms, EmptySongGivesAnEmptyBasicFileAndAnEmptySequenceOrLine) {
       {"Standard", "NoName.asc", "\r\n"},
   };
   for (const auto& c : cases) {
-    ExportRig rig;
+    Rig rig;
     AddRepeatBegin(rig.ed.song);  // markers alone write nothing
     AddRepeatEnd(rig.ed.song);
     WriteForm(rig.ed, c.form);
@@ -143,7 +143,7 @@ TEST(PlayForms, LineWrittenOutAtSeventyCharacters) {
       {"Standard", 40, "NoName.asc", Cs(34) + "\r\n" + std::string("C8C8C8C8C8C8") + "\r\n"},
   };
   for (const auto& c : cases) {
-    ExportRig rig;
+    Rig rig;
     for (int k = 0; k < c.notes; ++k) AddNote(rig.ed.song, 12, '3', 200);
     WriteForm(rig.ed, c.form);
     EXPECT_EQ(rig.Output(c.file), c.bytes) << "form=" << c.form << " notes=" << c.notes;
@@ -151,7 +151,7 @@ TEST(PlayForms, LineWrittenOutAtSeventyCharacters) {
 }
 
 TEST(PlayForms, BasicLinesAreNumberedInFives) {
-  ExportRig rig;
+  Rig rig;
   for (int k = 0; k < 70; ++k) AddNote(rig.ed.song, -13, 'z', 300, 80);  // "A+8." each
   WriteForm(rig.ed, "BASIC");
   const std::string file = rig.Output("NoName.bas");

@@ -6,7 +6,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "export_rig.h"
+#include "support/rig.h"
 
 namespace qv::test {
 namespace {
@@ -97,7 +97,7 @@ TEST(SourceForms, WriteByteExactFiles) {
               "  sound(392);  delay(200);  nosound();", "}"})},
   };
   for (const auto& c : cases) {
-    ExportRig rig;
+    Rig rig;
     c.build(rig.ed.song);
     WriteForm(rig.ed, c.form);
     EXPECT_EQ(rig.Output(c.file), c.bytes) << "case: " << c.name;
@@ -107,7 +107,7 @@ TEST(SourceForms, WriteByteExactFiles) {
 }
 
 TEST(SourceForms, SameFileNameIsReplacedNotAppended) {
-  ExportRig rig;
+  Rig rig;
   AddGs(rig.ed.song, 2);
   WriteForm(rig.ed, "Pascal 2");
   WriteForm(rig.ed, "Pascal 1");  // after Pascal 2: the one ".pas" file is replaced

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "export_rig.h"
+#include "support/rig.h"
 
 namespace qv::test {
 namespace {
@@ -84,7 +84,7 @@ class ToolchainTest : public ::testing::Test {
 
   void Write(const fs::path& path, const std::string& text) { WriteFileBytes(path, text); }
 
-  ExportRig rig;
+  Rig rig;
   Calls walk;
 };
 

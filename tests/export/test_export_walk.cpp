@@ -4,7 +4,7 @@
 #include <sstream>
 #include <string>
 
-#include "export_rig.h"
+#include "support/rig.h"
 
 namespace qv::test {
 namespace {

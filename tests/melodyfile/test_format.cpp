@@ -10,7 +10,7 @@ namespace {
 
 std::string Bytes(const Record5& r) { return std::string(r.begin(), r.end()); }
 
-TEST(MelodyFormat, TwoEntryExampleByteForByte) {
+TEST(MelodyFormat, TwoEntryFileByteForByte) {
   // A B4 quarter of class 4 at Y 90 with normal octave, a class-1 rest, TempoFactor 1.0.
   std::string file;
   file += Bytes(Pack({0, VersionMark, 0, 0}));
@@ -60,7 +60,8 @@ TEST(MelodyFormat, StoredTempoRoundsHalvesAwayAndClamps) {
     int stored;
   } cases[] = {{0.75, 75},        {1.234, 123},       {0.125, 13},  {1.0, 100},
                {1.5, 150},        {-0.125, -13},      {0.0, 0},     {327.67, 32767},
-               {400.0, 32767},    {-400.0, -32768},   {1e300, 32767},
+               {400.0, 32767},    {-400.0, -32768},   {1000.0, 32767},
+               {-1000.0, -32768}, {1e300, 32767},
                {std::numeric_limits<double>::infinity(), 32767}};
   for (const auto& c : cases) EXPECT_EQ(StoredTempo(c.factor), c.stored) << "factor=" << c.factor;
 }

@@ -14,7 +14,7 @@
 #include "melodyfile/commands.h"
 #include "platform/headless.h"
 #include "platform/keyboard.h"
-#include "support/run_keys.h"
+#include "support/rig.h"
 #include "support/test_support.h"
 
 namespace qv {
@@ -23,42 +23,6 @@ namespace {
 namespace fs = std::filesystem;
 using test::ReadFileBytes;
 using test::WriteFileBytes;
-
-// Passes sound on to the recording speaker and keeps a copy of the screen whenever the
-// program holds a message for a second, so a test can read what the message line said.
-class MessageWatch : public Speaker {
- public:
-  MessageWatch(Speaker& inner, const Screen& screen) : inner_(inner), screen_(screen) {}
-  void Sound(int hz) override { inner_.Sound(hz); }
-  void NoSound() override { inner_.NoSound(); }
-  void Delay(int ms) override {
-    if (ms >= 1000) shown_.push_back(screen_.Pixels());
-    inner_.Delay(ms);
-  }
-  // True when some message held for a second read exactly `text` at (10, 170).
-  bool Showed(const std::string& text) const {
-    Screen expected;
-    expected.SetFillStyle(0);
-    expected.Bar(0, 0, Screen::Width - 1, Screen::Height - 1);
-    expected.SetColor(1);
-    expected.OutTextXY(10, 170, text);
-    const int right = 10 + 8 * static_cast<int>(text.size()) + 8;  // and one blank after
-    for (const auto& pixels : shown_) {
-      bool same = true;
-      for (int y = 170; y < 178 && same; ++y)
-        for (int x = 10; x < right && same; ++x)
-          same = pixels[y * Screen::Width + x] == expected.GetPixel(x, y);
-      if (same) return true;
-    }
-    return false;
-  }
-  std::size_t Count() const { return shown_.size(); }
-
- private:
-  Speaker& inner_;
-  const Screen& screen_;
-  std::vector<std::array<std::uint8_t, Screen::Width * Screen::Height>> shown_;
-};
 
 // Step, stored Y, Kind, OctaveCode as the 5 bytes of a melody record.
 std::string Rec(int step, int y, int kind, int code) {
@@ -83,68 +47,42 @@ std::string Hex(const std::string& bytes) {
   return out;
 }
 
-struct Rig {
-  test::TempDir dir;
-  HeadlessHost hh{dir.path()};
-  MessageWatch watch{hh.speaker, hh.screen};
-  Host host{hh.screen, hh.display, watch, hh.keyboard, hh.console, hh.files};
-  Editor ed{host};
+using test::Rig;
 
-  Rig() {
-    Config& c = ed.config;
-    c.Foreground = 1;
-    c.Background = 0;
-    c.NoteDurations = {0, 800, 400, 200, 100, 50};
-    c.TempoCount = 4;
-    c.TempoList[1] = {"Slow      ", 1.5};
-    c.TempoList[2] = {"Normal    ", 1.0};
-    c.TempoList[3] = {"Fast      ", 0.75};
-    c.TempoList[4] = {"Quick     ", 0.75};
-    c.DefaultTempo = 2;
-    ResetSong(ed);
-    hh.speaker.Clear();
-  }
+// The configuration these tests read files with: quarter 200 ms, four tempos (two of the
+// same factor), "Normal" the default; a fresh Song.
+void SetUpForFiles(Rig& rig) {
+  Config& c = rig.ed.config;
+  c.NoteDurations = {0, 800, 400, 200, 100, 50};
+  c.TempoCount = 4;
+  c.TempoList[1] = {"Slow      ", 1.5};
+  c.TempoList[2] = {"Normal    ", 1.0};
+  c.TempoList[3] = {"Fast      ", 0.75};
+  c.TempoList[4] = {"Quick     ", 0.75};
+  c.DefaultTempo = 2;
+  ResetSong(rig.ed);
+  rig.hh.speaker.Clear();
+}
 
-  fs::path Lib() const { return dir.path() / "LIB"; }
-  void PutFile(const std::string& name, const std::string& bytes) {
-    fs::create_directories(Lib());
-    WriteFileBytes(Lib() / name, bytes);
-  }
-  bool Beeped() const {
-    for (const auto& c : hh.speaker.Changes())
-      if (c.freqHz == 523) return true;
-    return false;
-  }
-  // Runs the main loop over every key typed so far.
-  void RunKeys() {
-    test::RunPendingKeys(ed, hh.keyboard);
-  }
-  // Two entries: B4 eighth note at normal octave, whole rest (the 20-byte example file).
-  void TwoEntrySong() {
-    Song& s = ed.song;
-    s.Count = 2;
-    s.Notes[1] = {0, 90, '4', 10};
-    s.Freq[1] = 494;
-    s.Dur[1] = 100;
-    s.Notes[2] = {14, 170, '!', 10};
-    s.Freq[2] = 0;
-    s.Dur[2] = 800;
-    ed.state.SavedFlag = false;
-  }
-  // Whether the tempo box shows text. Its last row (y 40) is left out: the column pointer's
-  // base lies there when the cursor is in the first column.
-  bool TempoBoxShows(const std::string& text) const {
-    Screen expected;
-    expected.SetFillStyle(0);
-    expected.Bar(30, 30, 110, 40);
-    expected.SetColor(1);
-    expected.OutTextXY(30, 30, text);
-    for (int y = 30; y < 40; ++y)
-      for (int x = 30; x <= 110; ++x)
-        if (hh.screen.GetPixel(x, y) != expected.GetPixel(x, y)) return false;
-    return true;
-  }
-};
+// Two entries: B4 eighth note at normal octave, whole rest (a 20-byte melody file).
+void TwoEntrySong(Rig& rig) {
+  rig.ed.song.Count = 0;
+  test::AddNote(rig.ed.song, 0, '4', 100);
+  test::AddRest(rig.ed.song, '!', 800);
+  rig.ed.state.SavedFlag = false;
+}
+
+// Whether the tempo box shows text. Its last row (y 40) is left out: the column pointer's
+// base lies there when the cursor is in the first column.
+bool TempoBoxShows(const Rig& rig, const std::string& text) {
+  return test::ReadText(rig.screen(), 30, 30, static_cast<int>(text.size()), rig.Fg()) == text &&
+         test::RegionIs(rig.screen(), {30 + 8 * static_cast<int>(text.size()), 30, 110, 39}, 0) &&
+         test::RegionIs(rig.screen(), {30, 38, 110, 39}, 0);
+}
+
+bool Showed(const Rig& rig, const std::string& text) {
+  return rig.watch.Showed(text, rig.Fg());
+}
 
 // ---- the name prompt -------------------------------------------------------------------
 
@@ -163,10 +101,16 @@ TEST(AskFileName, KeysDecideTheName) {
       {"Backspace on an empty name does nothing", {8, 8, 'A', 'B', 13}, 13, "AB", false},
       {"Backspace erases the last character", {'A', 'B', 8, 'C', 13}, 13, "AC", false},
       {"all accepted characters", {'a', 'Z', '0', '9', '-', '_', 13}, 13, "aZ09-_", false},
-      {"ten characters then Enter", {'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 'I', 'J', 13}, 13,
-       "ABCDEFGHIJ", false},
+      {"ten characters then Enter",
+       {'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 'I', 'J', 13},
+       13,
+       "ABCDEFGHIJ",
+       false},
       {"ten characters then Backspace",
-       {'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 'I', 'J', 8}, 8, "NoName", true},
+       {'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 'I', 'J', 8},
+       8,
+       "NoName",
+       true},
       {"Esc", {27}, 27, "NoName", true},
       {"Esc after typing", {'A', 27}, 27, "NoName", true},
       {"a dot ends the name", {'A', '.', 'B', 13}, '.', "NoName", true},
@@ -175,6 +119,7 @@ TEST(AskFileName, KeysDecideTheName) {
   };
   for (const Case& c : cases) {
     Rig rig;
+    SetUpForFiles(rig);
     for (int k : c.keys) {
       if (k < 0)
         rig.hh.keyboard.TypeExt(-k);
@@ -183,7 +128,7 @@ TEST(AskFileName, KeysDecideTheName) {
     }
     EXPECT_EQ(AskFileName(rig.ed), c.returned) << c.what;
     EXPECT_EQ(rig.ed.song.Name, c.name) << c.what;
-    EXPECT_EQ(rig.watch.Showed("Bad file name!"), c.bad) << c.what;
+    EXPECT_EQ(Showed(rig, "Bad file name!"), c.bad) << c.what;
     EXPECT_EQ(rig.Beeped(), c.bad) << c.what;
     EXPECT_TRUE(fs::is_empty(rig.dir.path())) << c.what << ": the prompt writes nothing";
   }
@@ -194,11 +139,12 @@ TEST(AskFileName, KeysDecideTheName) {
 TEST(AskFileName, ExtendedKeyIsTakenWhole) {
   for (int code : {50, scan::AltX, scan::Up}) {
     Rig rig;
-    rig.TwoEntrySong();
+    SetUpForFiles(rig);
+    TwoEntrySong(rig);
     rig.hh.keyboard.TypeExt(scan::F2);
     rig.hh.keyboard.TypeExt(code);
-    rig.RunKeys();
-    EXPECT_TRUE(rig.watch.Showed("Bad file name!")) << "scan code " << code;
+    rig.Run();
+    EXPECT_TRUE(Showed(rig, "Bad file name!")) << "scan code " << code;
     EXPECT_EQ(rig.ed.song.Count, 2) << "scan code " << code;
     EXPECT_EQ(rig.ed.song.Notes[2].Kind, '!') << "scan code " << code;
     EXPECT_FALSE(rig.ed.state.SavedFlag) << "scan code " << code;
@@ -218,6 +164,7 @@ TEST(AskFileName, DrawsTheNameAsTyped) {
   };
   for (const Case& c : cases) {
     Rig rig;
+    SetUpForFiles(rig);
     rig.hh.keyboard.Type(c.keys);
     EXPECT_THROW(AskFileName(rig.ed), ScriptExhausted) << c.what;
     Screen expected;
@@ -234,9 +181,10 @@ TEST(AskFileName, DrawsTheNameAsTyped) {
 
 // ---- saving ----------------------------------------------------------------------------
 
-TEST(SaveMelody, WritesTheExampleFileIntoANewLib) {
+TEST(SaveMelody, WritesATwoEntryFileIntoANewLib) {
   Rig rig;
-  rig.TwoEntrySong();
+  SetUpForFiles(rig);
+  TwoEntrySong(rig);
   ASSERT_FALSE(fs::exists(rig.Lib()));
   const auto screenBefore = rig.hh.screen.Pixels();
   rig.hh.keyboard.Type("\r");
@@ -257,7 +205,8 @@ TEST(SaveMelody, WritesTheExampleFileIntoANewLib) {
 
 TEST(SaveMelody, TypedNameInAnExistingLibAndAnEmptySong) {
   Rig rig;
-  rig.PutFile("OTHER.TUN", "keep");
+  SetUpForFiles(rig);
+  rig.PutLibFile("OTHER.TUN", "keep");
   rig.hh.keyboard.Type("SONG\r");
   SaveMelody(rig.ed);
   EXPECT_EQ(rig.ed.song.Name, "SONG");
@@ -266,15 +215,17 @@ TEST(SaveMelody, TypedNameInAnExistingLibAndAnEmptySong) {
   EXPECT_EQ(ReadFileBytes(rig.Lib() / "OTHER.TUN"), "keep");
 }
 
-TEST(SaveMelody, TempoIsRoundedAndClampedIntoSixteenBits) {
+// The stored tempo (its rounding and clamping are the format's, tested there) is written
+// as the trailer's 16-bit little-endian Y.
+TEST(SaveMelody, TempoIsWrittenAsTheTrailersY) {
   struct Case {
     double tempo;
     std::string stored;
   };
-  const Case cases[] = {{0.75, "4B 00 "}, {1.234, "7B 00 "}, {0.125, "0D 00 "},
-                        {1000.0, "FF 7F "}, {-1000.0, "00 80 "}};
+  const Case cases[] = {{1.234, "7B 00 "}, {-1000.0, "00 80 "}};
   for (const Case& c : cases) {
     Rig rig;
+    SetUpForFiles(rig);
     rig.ed.song.TempoFactor = c.tempo;
     rig.hh.keyboard.Type("\r");
     SaveMelody(rig.ed);
@@ -286,7 +237,8 @@ TEST(SaveMelody, TempoIsRoundedAndClampedIntoSixteenBits) {
 
 TEST(SaveMelody, BadNameWritesNothing) {
   Rig rig;
-  rig.TwoEntrySong();
+  SetUpForFiles(rig);
+  TwoEntrySong(rig);
   rig.hh.keyboard.Type("\x1b");
   SaveMelody(rig.ed);
   EXPECT_FALSE(fs::exists(rig.Lib()));
@@ -295,10 +247,11 @@ TEST(SaveMelody, BadNameWritesNothing) {
 
 TEST(SaveMelody, EmptyNameIsRefusedAndTheNameKept) {
   Rig rig;
-  rig.TwoEntrySong();
+  SetUpForFiles(rig);
+  TwoEntrySong(rig);
   rig.hh.keyboard.Type("\b\r");
   SaveMelody(rig.ed);
-  EXPECT_TRUE(rig.watch.Showed("Cannot open the file!"));
+  EXPECT_TRUE(Showed(rig, "Cannot open the file!"));
   EXPECT_TRUE(rig.Beeped());
   EXPECT_EQ(rig.ed.song.Name, "NoName");
   EXPECT_FALSE(rig.ed.state.SavedFlag);
@@ -307,12 +260,13 @@ TEST(SaveMelody, EmptyNameIsRefusedAndTheNameKept) {
 
 TEST(SaveMelody, ReadOnlyFileIsRefusedAndKept) {
   Rig rig;
-  rig.TwoEntrySong();
-  rig.PutFile("SONG.TUN", "old contents");
+  SetUpForFiles(rig);
+  TwoEntrySong(rig);
+  rig.PutLibFile("SONG.TUN", "old contents");
   fs::permissions(rig.Lib() / "SONG.TUN", fs::perms::owner_read | fs::perms::group_read);
   rig.hh.keyboard.Type("SONG\r");
   SaveMelody(rig.ed);
-  EXPECT_TRUE(rig.watch.Showed("Cannot open the file!"));
+  EXPECT_TRUE(Showed(rig, "Cannot open the file!"));
   EXPECT_EQ(ReadFileBytes(rig.Lib() / "SONG.TUN"), "old contents");
   EXPECT_FALSE(rig.ed.state.SavedFlag);
   EXPECT_EQ(rig.ed.song.Name, "SONG");  // a newly typed name stays, as on any refusal
@@ -322,7 +276,8 @@ TEST(SaveMelody, ReadOnlyFileIsRefusedAndKept) {
 // A disk that fills part-way: the process may not grow a file past 100 bytes.
 TEST(SaveMelody, FailingWriteKeepsTheFileItWouldReplace) {
   Rig rig;
-  rig.TwoEntrySong();
+  SetUpForFiles(rig);
+  TwoEntrySong(rig);
   rig.hh.keyboard.Type("\r");
   SaveMelody(rig.ed);
   const std::string before = ReadFileBytes(rig.Lib() / "NoName.TUN");
@@ -347,7 +302,7 @@ TEST(SaveMelody, FailingWriteKeepsTheFileItWouldReplace) {
   EXPECT_EQ(ReadFileBytes(rig.Lib() / "NoName.TUN"), before);
   EXPECT_FALSE(rig.ed.state.SavedFlag);
   EXPECT_TRUE(rig.Beeped());
-  EXPECT_TRUE(rig.watch.Showed("Cannot write the file!"));
+  EXPECT_TRUE(Showed(rig, "Cannot write the file!"));
   std::vector<std::string> left;
   for (const auto& e : fs::directory_iterator(rig.Lib())) left.push_back(e.path().filename());
   EXPECT_EQ(left, std::vector<std::string>{"NoName.TUN"}) << "no half-written file is left";
@@ -357,6 +312,7 @@ TEST(SaveMelody, FailingWriteKeepsTheFileItWouldReplace) {
 
 TEST(SortNames, CharacterOrderNotNumeric) {
   Rig rig;
+  SetUpForFiles(rig);
   auto& list = rig.ed.ChoiceList;
   list[1] = "B";
   list[2] = "A10";
@@ -374,10 +330,11 @@ TEST(SortNames, CharacterOrderNotNumeric) {
 TEST(LoadMelody, NoFilesChangesNothing) {
   for (bool withLib : {false, true}) {
     Rig rig;
-    if (withLib) rig.PutFile("NOTES.TXT", "x");
-    rig.TwoEntrySong();
+    SetUpForFiles(rig);
+    if (withLib) rig.PutLibFile("NOTES.TXT", "x");
+    TwoEntrySong(rig);
     LoadMelody(rig.ed);
-    EXPECT_TRUE(rig.watch.Showed("No files!")) << "withLib=" << withLib;
+    EXPECT_TRUE(Showed(rig, "No files!")) << "withLib=" << withLib;
     EXPECT_TRUE(rig.Beeped()) << "withLib=" << withLib;
     EXPECT_EQ(rig.ed.song.Count, 2) << "withLib=" << withLib;
     EXPECT_EQ(rig.ed.song.Name, "NoName") << "withLib=" << withLib;
@@ -386,9 +343,10 @@ TEST(LoadMelody, NoFilesChangesNothing) {
 
 TEST(LoadMelody, ListsInNameOrderAndLoadsTheChosenOne) {
   Rig rig;
-  rig.PutFile("B.TUN", MelodyFile({Rec(0, 148, '1', 10)}, 100));
-  rig.PutFile("A10.TUN", MelodyFile({Rec(0, 148, '2', 10), Rec(0, 148, '2', 10)}, 100));
-  rig.PutFile("A2.TUN", MelodyFile({}, 100));
+  SetUpForFiles(rig);
+  rig.PutLibFile("B.TUN", MelodyFile({Rec(0, 148, '1', 10)}, 100));
+  rig.PutLibFile("A10.TUN", MelodyFile({Rec(0, 148, '2', 10), Rec(0, 148, '2', 10)}, 100));
+  rig.PutLibFile("A2.TUN", MelodyFile({}, 100));
   rig.hh.keyboard.TypeExt(scan::Down);
   rig.hh.keyboard.TypeExt(scan::Down);
   rig.hh.keyboard.Type("\r");
@@ -402,17 +360,17 @@ TEST(LoadMelody, ListsInNameOrderAndLoadsTheChosenOne) {
 
 TEST(LoadMelody, RebuildsFreqAndDurUnderTheRunningConfiguration) {
   Rig rig;
+  SetUpForFiles(rig);
   rig.ed.config.NoteDurations = {0, 1000, 500, 250, 125, 60};
-  rig.PutFile("TUNE.TUN",
-              MelodyFile({Rec(0, 148, '3', 1),     // B4 "24 down": 494 x 0.1
-                          Rec(12, 196, '3', 3),    // C4 "16 down": 262 x 0.3
-                          Rec(-12, 100, '1', 5),   // A5 "8 down"
-                          Rec(-13, 100, '2', 80),  // A#5 "24 up"
-                          Rec(0, 148, 'z', 10),    // dotted quarter
-                          Rec(0, 148, '|', 10),    // dotted sixteenth: 90
-                          Rec(14, 276, '#', 20),   // quarter rest
-                          Rec(14, 276, '[', 10), Rec(14, 276, ']', 10)},
-                         100));
+  rig.PutLibFile("TUNE.TUN", MelodyFile({Rec(0, 148, '3', 1),     // B4 "24 down": 494 x 0.1
+                                         Rec(12, 196, '3', 3),    // C4 "16 down": 262 x 0.3
+                                         Rec(-12, 100, '1', 5),   // A5 "8 down"
+                                         Rec(-13, 100, '2', 80),  // A#5 "24 up"
+                                         Rec(0, 148, 'z', 10),    // dotted quarter
+                                         Rec(0, 148, '|', 10),    // dotted sixteenth: 90
+                                         Rec(14, 276, '#', 20),   // quarter rest
+                                         Rec(14, 276, '[', 10), Rec(14, 276, ']', 10)},
+                                        100));
   rig.hh.keyboard.Type("\r");
   LoadMelody(rig.ed);
   const Song& s = rig.ed.song;
@@ -420,9 +378,9 @@ TEST(LoadMelody, RebuildsFreqAndDurUnderTheRunningConfiguration) {
   struct Want {
     int freq, dur, y;
   };
-  const Want want[] = {{49, 250, 90},  {79, 250, 120}, {440, 1000, 60}, {7456, 500, 60},
-                       {494, 375, 90}, {494, 90, 90},  {0, 250, 170},   {0, 0, 170},
-                       {0, 1, 170}};
+  const Want want[] = {{49, 250, 90},   {79, 250, 120}, {440, 1000, 60},
+                       {7456, 500, 60}, {494, 375, 90}, {494, 90, 90},
+                       {0, 250, 170},   {0, 0, 170},    {0, 1, 170}};
   for (int i = 1; i <= 9; ++i) {
     EXPECT_EQ(s.Freq[i], want[i - 1].freq) << "entry " << i;
     EXPECT_EQ(s.Dur[i], want[i - 1].dur) << "entry " << i;
@@ -451,23 +409,25 @@ TEST(LoadMelody, TempoShowsTheFirstMatchingName) {
   };
   for (const Case& c : cases) {
     Rig rig;
-    rig.PutFile("T.TUN", MelodyFile({}, c.stored));
+    SetUpForFiles(rig);
+    rig.PutLibFile("T.TUN", MelodyFile({}, c.stored));
     rig.hh.keyboard.Type("\r");
     LoadMelody(rig.ed);
     EXPECT_EQ(rig.ed.song.TempoFactor, c.factor) << c.what;
-    EXPECT_TRUE(rig.TempoBoxShows(c.box)) << c.what;
+    EXPECT_TRUE(TempoBoxShows(rig, c.box)) << c.what;
     EXPECT_EQ(rig.ed.song.Count, 0) << c.what;
   }
 }
 
 TEST(LoadMelody, WithoutTemposNoNameIsLookedUp) {
   Rig rig;
+  SetUpForFiles(rig);
   rig.ed.config.TempoCount = 0;
-  rig.PutFile("T.TUN", MelodyFile({}, 75));
+  rig.PutLibFile("T.TUN", MelodyFile({}, 75));
   rig.hh.keyboard.Type("\r");
   LoadMelody(rig.ed);
   EXPECT_EQ(rig.ed.song.TempoFactor, 0.75);
-  EXPECT_TRUE(rig.TempoBoxShows("Normal    "));
+  EXPECT_TRUE(TempoBoxShows(rig, "Normal    "));
 }
 
 TEST(LoadMelody, AsksAfterTheChoiceWhenChangesAreUnsaved) {
@@ -477,8 +437,9 @@ TEST(LoadMelody, AsksAfterTheChoiceWhenChangesAreUnsaved) {
   };
   for (const Case& c : {Case{"y", true}, Case{"Y", true}, Case{"n", false}, Case{"\r", false}}) {
     Rig rig;
-    rig.TwoEntrySong();
-    rig.PutFile("T.TUN", MelodyFile({Rec(0, 148, '3', 10)}, 100));
+    SetUpForFiles(rig);
+    TwoEntrySong(rig);
+    rig.PutLibFile("T.TUN", MelodyFile({Rec(0, 148, '3', 10)}, 100));
     rig.hh.keyboard.Type(std::string("\r") + c.answer);
     LoadMelody(rig.ed);
     EXPECT_EQ(rig.hh.keyboard.Pending(), 0u) << "answer=" << c.answer;
@@ -490,8 +451,9 @@ TEST(LoadMelody, AsksAfterTheChoiceWhenChangesAreUnsaved) {
 
 TEST(LoadMelody, EscInTheListChangesNothing) {
   Rig rig;
-  rig.TwoEntrySong();
-  rig.PutFile("T.TUN", MelodyFile({Rec(0, 148, '3', 10)}, 100));
+  SetUpForFiles(rig);
+  TwoEntrySong(rig);
+  rig.PutLibFile("T.TUN", MelodyFile({Rec(0, 148, '3', 10)}, 100));
   rig.hh.keyboard.Type("\x1b");
   LoadMelody(rig.ed);
   EXPECT_EQ(rig.ed.song.Count, 2);
@@ -501,7 +463,8 @@ TEST(LoadMelody, EscInTheListChangesNothing) {
 
 TEST(LoadMelody, WholeRecordsOnlyAndTheLastIsTheTrailer) {
   Rig rig;
-  rig.PutFile("ODD.TUN", MelodyFile({Rec(0, 148, '3', 10), Rec(2, 156, '4', 10)}, 75) + "xyz");
+  SetUpForFiles(rig);
+  rig.PutLibFile("ODD.TUN", MelodyFile({Rec(0, 148, '3', 10), Rec(2, 156, '4', 10)}, 75) + "xyz");
   rig.hh.keyboard.Type("\r");
   LoadMelody(rig.ed);
   EXPECT_EQ(rig.ed.song.Count, 2);
@@ -528,15 +491,16 @@ TEST(LoadMelody, UnusableEntriesKeepTheSong) {
   for (std::size_t k = 0; k < std::size(cases); ++k) {
     const Case& c = cases[k];
     Rig rig;
-    rig.TwoEntrySong();
+    SetUpForFiles(rig);
+    TwoEntrySong(rig);
     rig.ed.song.TempoFactor = 1.5;
     if (k == 0)
       fs::create_directories(rig.Lib() / "BAD.TUN");
     else
-      rig.PutFile("BAD.TUN", c.bytes);
+      rig.PutLibFile("BAD.TUN", c.bytes);
     rig.hh.keyboard.Type("\ry");
     LoadMelody(rig.ed);
-    EXPECT_TRUE(rig.watch.Showed(c.message)) << c.what;
+    EXPECT_TRUE(Showed(rig, c.message)) << c.what;
     EXPECT_TRUE(rig.Beeped()) << c.what;
     EXPECT_EQ(rig.ed.song.Count, 2) << c.what;
     EXPECT_EQ(rig.ed.song.Freq[1], 494) << c.what;
@@ -549,10 +513,11 @@ TEST(LoadMelody, UnusableEntriesKeepTheSong) {
 
 TEST(LoadMelody, LongNamesLoadTheListedFile) {
   Rig rig;
+  SetUpForFiles(rig);
   // Both show as "Melody_numbe" in the list and "Melody_num" as the chosen name.
-  rig.PutFile("Melody_number_one.TUN", MelodyFile({Rec(0, 148, '3', 10)}, 100));
-  rig.PutFile("Melody_number_two.TUN",
-              MelodyFile({Rec(0, 148, '3', 10), Rec(0, 148, '3', 10)}, 150));
+  rig.PutLibFile("Melody_number_one.TUN", MelodyFile({Rec(0, 148, '3', 10)}, 100));
+  rig.PutLibFile("Melody_number_two.TUN",
+                 MelodyFile({Rec(0, 148, '3', 10), Rec(0, 148, '3', 10)}, 150));
   rig.hh.keyboard.TypeExt(scan::Down);
   rig.hh.keyboard.Type("\r");
   LoadMelody(rig.ed);
@@ -564,9 +529,10 @@ TEST(LoadMelody, LongNamesLoadTheListedFile) {
 
 TEST(LoadMelody, MoreThan800RecordsLoadTheFirst800AsAChange) {
   Rig rig;
+  SetUpForFiles(rig);
   std::vector<std::string> notes(805, Rec(0, 148, '3', 10));
   notes[799] = Rec(2, 156, '4', 10);  // entry 800
-  rig.PutFile("BIG.TUN", MelodyFile(notes, 75));
+  rig.PutLibFile("BIG.TUN", MelodyFile(notes, 75));
   rig.hh.keyboard.Type("\r");
   LoadMelody(rig.ed);
   EXPECT_EQ(rig.ed.song.Count, 800);
@@ -576,7 +542,7 @@ TEST(LoadMelody, MoreThan800RecordsLoadTheFirst800AsAChange) {
   EXPECT_EQ(rig.ed.song.Freq[800], 440);
   EXPECT_EQ(rig.ed.song.TempoFactor, 0.75);
   EXPECT_FALSE(rig.ed.state.SavedFlag);
-  EXPECT_TRUE(rig.watch.Showed("Only the first 800 notes loaded!"));
+  EXPECT_TRUE(Showed(rig, "Only the first 800 notes loaded!"));
 }
 
 TEST(LoadMelody, UnknownKindsAndStepsGetSafeValues) {
@@ -597,8 +563,9 @@ TEST(LoadMelody, UnknownKindsAndStepsGetSafeValues) {
   };
   for (const Case& c : cases) {
     Rig rig;
+    SetUpForFiles(rig);
     rig.ed.config.NoteDurations[3] = static_cast<std::int16_t>(c.quarterMs);
-    rig.PutFile("X.TUN", MelodyFile({c.record}, 100));
+    rig.PutLibFile("X.TUN", MelodyFile({c.record}, 100));
     rig.hh.keyboard.Type("\r");
     LoadMelody(rig.ed);
     ASSERT_EQ(rig.ed.song.Count, 1) << c.what;
@@ -609,14 +576,15 @@ TEST(LoadMelody, UnknownKindsAndStepsGetSafeValues) {
 
 TEST(LoadMelody, MoreThan100FilesOfferTheFirst100ByName) {
   Rig rig;
+  SetUpForFiles(rig);
   for (int k = 0; k < 105; ++k) {
     char name[16];
     std::snprintf(name, sizeof name, "F%03d.TUN", 104 - k);
     std::vector<std::string> notes(static_cast<std::size_t>(104 - k) % 7, Rec(0, 148, '3', 10));
-    rig.PutFile(name, MelodyFile(notes, 100 + (104 - k)));
+    rig.PutLibFile(name, MelodyFile(notes, 100 + (104 - k)));
   }
   for (int k = 0; k < 17; ++k) rig.hh.keyboard.TypeExt(scan::PgDn);  // one past the last page
-  rig.hh.keyboard.TypeExt(scan::Up);                                   // row 4 of page 17
+  rig.hh.keyboard.TypeExt(scan::Up);                                 // row 4 of page 17
   rig.hh.keyboard.Type("\r");
   LoadMelody(rig.ed);
   EXPECT_EQ(rig.ed.song.Name, "F099");
@@ -628,6 +596,7 @@ TEST(LoadMelody, MoreThan100FilesOfferTheFirst100ByName) {
 
 TEST(SaveAndLoad, KeysRoundTripTheTune) {
   Rig rig;
+  SetUpForFiles(rig);
   rig.hh.keyboard.Type("3");
   rig.hh.keyboard.TypeExt(scan::Up);
   rig.hh.keyboard.Type("4!");
@@ -639,7 +608,7 @@ TEST(SaveAndLoad, KeysRoundTripTheTune) {
   rig.hh.keyboard.TypeExt(scan::Down);
   rig.hh.keyboard.TypeExt(scan::Down);
   rig.hh.keyboard.Type("\r");
-  rig.RunKeys();
+  rig.Run();
   ASSERT_EQ(rig.ed.song.Count, 4);
   EXPECT_EQ(rig.ed.song.TempoFactor, 0.75);
   const Song before = rig.ed.song;
@@ -647,14 +616,14 @@ TEST(SaveAndLoad, KeysRoundTripTheTune) {
   rig.hh.keyboard.TypeExt(scan::F2);
   rig.hh.keyboard.Type("Tune\r");
   rig.hh.keyboard.TypeExt(scan::F9);
-  rig.RunKeys();
+  rig.Run();
   EXPECT_TRUE(rig.ed.state.SavedFlag);
   EXPECT_EQ(rig.ed.song.Count, 0);
   EXPECT_TRUE(fs::exists(rig.Lib() / "Tune.TUN"));
 
   rig.hh.keyboard.TypeExt(scan::F3);
   rig.hh.keyboard.Type("\r");
-  rig.RunKeys();
+  rig.Run();
   const Song& after = rig.ed.song;
   EXPECT_EQ(after.Name, "Tune");
   ASSERT_EQ(after.Count, before.Count);
@@ -677,7 +646,7 @@ TEST(SaveAndLoad, KeysRoundTripTheTune) {
   const std::string first = ReadFileBytes(rig.Lib() / "Tune.TUN");
   rig.hh.keyboard.TypeExt(scan::F2);
   rig.hh.keyboard.Type("\r");
-  rig.RunKeys();
+  rig.Run();
   EXPECT_EQ(Hex(ReadFileBytes(rig.Lib() / "Tune.TUN").substr(5)), Hex(first.substr(5)));
 }
 

@@ -1,12 +1,15 @@
-// Temporary folders, file bytes and golden screenshots for the tests.
+// Temporary folders, file bytes, screen regions and text read back, golden screenshots.
 #include "support/test_support.h"
+
+#include <unistd.h>
 
 #include <atomic>
 #include <cstdlib>
 #include <fstream>
 #include <random>
 #include <sstream>
-#include <unistd.h>
+
+#include "platform/fonts.h"
 
 namespace qv::test {
 
@@ -14,8 +17,8 @@ TempDir::TempDir() {
   static std::atomic<int> counter{0};
   auto base = std::filesystem::temp_directory_path();
   for (;;) {
-    auto candidate = base / ("qvtest-" + std::to_string(::getpid()) + "-" +
-                             std::to_string(counter++));
+    auto candidate =
+        base / ("qvtest-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
     if (std::filesystem::create_directory(candidate)) {
       path_ = candidate;
       return;
@@ -42,39 +45,112 @@ void WriteFileBytes(const std::filesystem::path& path, const std::string& bytes)
   out << bytes;
 }
 
-std::string CompareGolden(const Screen& screen, const std::string& name) {
-  const std::string golden = std::string(QV_GOLDEN_DIR) + "/" + name + ".png";
-  const std::string actual = std::string(QV_GOLDEN_DIR) + "/" + name + "-ACTUAL.png";
-  const char* update = std::getenv("QV_UPDATE_GOLDEN");
-  if (update != nullptr && std::string(update) == "1") {
-    if (!SavePng(screen, golden)) return "cannot write " + golden;
-    return "";
+::testing::AssertionResult SameRegion(const Screen& actual, const Screen& expected, Box box) {
+  int differing = 0, firstX = -1, firstY = -1;
+  for (int y = box.y1; y <= box.y2; ++y)
+    for (int x = box.x1; x <= box.x2; ++x)
+      if (actual.GetPixel(x, y) != expected.GetPixel(x, y) && differing++ == 0) {
+        firstX = x;
+        firstY = y;
+      }
+  if (differing == 0) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure()
+         << differing << " pixels of (" << box.x1 << ", " << box.y1 << ")-(" << box.x2 << ", "
+         << box.y2 << ") differ, first at (" << firstX << ", " << firstY << ")";
+}
+
+::testing::AssertionResult RegionIs(const Screen& screen, Box box, int colour) {
+  for (int y = box.y1; y <= box.y2; ++y)
+    for (int x = box.x1; x <= box.x2; ++x)
+      if (screen.GetPixel(x, y) != colour)
+        return ::testing::AssertionFailure()
+               << "(" << x << ", " << y << ") is not in colour " << colour;
+  return ::testing::AssertionSuccess();
+}
+
+bool AnyPixelIs(const Screen& screen, Box box, int colour) {
+  for (int y = box.y1; y <= box.y2; ++y)
+    for (int x = box.x1; x <= box.x2; ++x)
+      if (screen.GetPixel(x, y) == colour) return true;
+  return false;
+}
+
+namespace {
+
+bool CellShowsGlyph(const Screen& screen, int x, int y, int ink, int code) {
+  for (int row = 0; row < 8; ++row)
+    for (int col = 0; col < 8; ++col) {
+      const bool set = (fonts::Default8x8[code][row] & (0x80 >> col)) != 0;
+      if ((screen.GetPixel(x + col, y + row) == ink) != set) return false;
+    }
+  return true;
+}
+
+}  // namespace
+
+std::string ReadText(const Screen& screen, int x, int y, int chars, int ink) {
+  std::string text;
+  for (int k = 0; k < chars; ++k) {
+    const int cellX = x + 8 * k;
+    char read = '?';
+    // Printable characters first, so that a blank cell reads as the space.
+    for (int code = 32; code < 256 + 32 && read == '?'; ++code)
+      if (CellShowsGlyph(screen, cellX, y, ink, code % 256)) read = static_cast<char>(code % 256);
+    text += read;
   }
-  if (!std::filesystem::exists(golden)) {
-    SavePng(screen, golden);
-    return "golden " + golden + " was missing and has been written; look at it and run again";
+  return text;
+}
+
+namespace {
+
+enum class GoldenMode { Compare, WriteMissing, RewriteAll };
+
+GoldenMode ModeFromEnvironment() {
+  const char* mode = std::getenv("QV_GOLDEN");
+  const char* update = std::getenv("QV_UPDATE_GOLDEN");
+  if ((mode != nullptr && std::string(mode) == "all") ||
+      (update != nullptr && std::string(update) == "1"))
+    return GoldenMode::RewriteAll;
+  if (mode != nullptr && std::string(mode) == "missing") return GoldenMode::WriteMissing;
+  return GoldenMode::Compare;
+}
+
+}  // namespace
+
+::testing::AssertionResult MatchesGolden(const Screen& screen, const std::string& name) {
+  const std::string base = std::string(QV_GOLDEN_DIR) + "/" + name;
+  const std::string golden = base + ".png", actual = base + "-ACTUAL.png",
+                    diff = base + "-DIFF.png";
+  std::filesystem::remove(actual);
+  std::filesystem::remove(diff);
+  const GoldenMode mode = ModeFromEnvironment();
+  if (mode == GoldenMode::RewriteAll || !std::filesystem::exists(golden)) {
+    if (!SavePng(screen, golden)) return ::testing::AssertionFailure() << "cannot write " << golden;
+    if (mode == GoldenMode::Compare)
+      return ::testing::AssertionFailure()
+             << "golden " << golden << " was missing and has been written; look at it and run "
+             << "again";
+    return ::testing::AssertionSuccess();
   }
   std::array<std::uint8_t, Screen::Width * Screen::Height> expected{};
-  if (!LoadPng(golden, expected)) return "cannot read " + golden;
-  const auto& pixels = screen.Pixels();
+  if (!LoadPng(golden, expected)) return ::testing::AssertionFailure() << "cannot read " << golden;
+  Screen differences;
   int differing = 0, firstX = -1, firstY = -1;
+  const auto& pixels = screen.Pixels();
   for (int i = 0; i < Screen::Width * Screen::Height; ++i) {
-    if (pixels[i] != expected[i]) {
-      if (differing++ == 0) {
-        firstX = i % Screen::Width;
-        firstY = i / Screen::Width;
-      }
+    if (pixels[i] == expected[i]) continue;
+    if (differing++ == 0) {
+      firstX = i % Screen::Width;
+      firstY = i / Screen::Width;
     }
+    differences.PutPixel(i % Screen::Width, i / Screen::Width, 1);
   }
-  if (differing == 0) {
-    std::filesystem::remove(actual);
-    return "";
-  }
+  if (differing == 0) return ::testing::AssertionSuccess();
   SavePng(screen, actual);
-  std::ostringstream msg;
-  msg << differing << " pixels differ from " << golden << ", first at (" << firstX << ", "
-      << firstY << "); see " << actual;
-  return msg.str();
+  SavePng(differences, diff);
+  return ::testing::AssertionFailure()
+         << differing << " pixels differ from " << golden << ", first at (" << firstX << ", "
+         << firstY << "); see " << actual << " and " << diff;
 }
 
 }  // namespace qv::test

@@ -1,5 +1,8 @@
-// Shared helpers for the tests: temporary working folders and golden screenshots.
+// Shared helpers for every test program: temporary working folders, file bytes, screen
+// regions compared or read back as text, and golden screenshots.
 #pragma once
+
+#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
@@ -24,10 +27,29 @@ class TempDir {
 std::string ReadFileBytes(const std::filesystem::path& path);
 void WriteFileBytes(const std::filesystem::path& path, const std::string& bytes);
 
-// Compares the screen with tests/golden/<name>.png pixel for pixel. A missing golden is
-// written (and the comparison fails, so a person looks at it) unless QV_UPDATE_GOLDEN=1,
-// in which case every golden is rewritten. A mismatch writes <name>-ACTUAL.png beside it.
-// Returns an empty string on a match, else what went wrong.
-std::string CompareGolden(const Screen& screen, const std::string& name);
+// A box of the screen, both corners included.
+struct Box {
+  int x1, y1, x2, y2;
+};
+
+// The box alike on both screens, pixel for pixel; on a difference, how many and where first.
+::testing::AssertionResult SameRegion(const Screen& actual, const Screen& expected, Box box);
+// Every pixel of the box in one colour.
+::testing::AssertionResult RegionIs(const Screen& screen, Box box, int colour);
+// Whether any pixel of the box is in the colour.
+bool AnyPixelIs(const Screen& screen, Box box, int colour);
+
+// The text that `chars` cells of the 8 x 8 font show from (x, y), read back from the
+// pixels by the font's own bitmaps: a cell's pixels in `ink` must be exactly a glyph's
+// set bits. A blank cell reads as ' ', a cell that is no glyph as '?'.
+std::string ReadText(const Screen& screen, int x, int y, int chars, int ink);
+
+// Compares the screen with tests/golden/<name>.png pixel for pixel. A stale
+// <name>-ACTUAL.png and <name>-DIFF.png are removed first; a mismatch writes the screen
+// as <name>-ACTUAL.png and the differing pixels (white) as <name>-DIFF.png beside it.
+// A missing golden is written and the comparison fails, so that a person looks at it.
+// QV_GOLDEN=missing writes missing goldens without failing and leaves the others alone;
+// QV_GOLDEN=all (or QV_UPDATE_GOLDEN=1) rewrites every golden compared.
+::testing::AssertionResult MatchesGolden(const Screen& screen, const std::string& name);
 
 }  // namespace qv::test
