@@ -23,11 +23,10 @@ TEST(E2eSound, ShiftF7WritesWavAndMidi) {
   TempDir work;
   fs::copy_file(std::string(QV_SOURCE_DIR) + "/STANDARD.PAR", work.path() / "QVCONFIG.PAR");
   // B4 quarter (400 ms), C5 eighth (200 ms); "WAV" is the first row, "MIDI" the second.
+  // Keys typed while a preview sounds wait in the window's queue, so none is waited out.
   const std::vector<std::string> actions = {
-      "window",     "key:3",        "sleep:700",    "key:Up",    "sleep:200",
-      "key:4",      "sleep:600",    "key:shift+F7", "sleep:300", "key:Return",
-      "sleep:500",  "key:shift+F7", "sleep:300",    "key:Down",  "sleep:200",
-      "key:Return", "sleep:500",    "key:alt+x",    "sleep:300", "type:y",
+      "window",       "key:3",    "key:Up",     "key:4",     "key:shift+F7", "key:Return",
+      "key:shift+F7", "key:Down", "key:Return", "key:alt+x", "type:y",
   };
   const DriveRun run = Drive(std::string(QV_PROGRAM), work.path(), actions, 40);
   ASSERT_EQ(run.exitCode, 0) << run.driverLog << run.output;

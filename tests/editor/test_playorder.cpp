@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "editor/entry_rig.h"
 #include "editor/playorder.h"
+#include "support/rig.h"
 
 namespace qv::test {
 namespace {
@@ -78,12 +78,12 @@ TEST(PlayOrder, F4ReadsTheKeyboardOnAFinalRepeatBegin) {
     std::size_t keysLeft;
   } cases[] = {{"A[", 0}, {"A", 1}};
   for (const auto& c : cases) {
-    EditorRig rig;
+    Rig rig{Rig::Started{}};
     ASSERT_TRUE(rig.started);
     std::vector<std::pair<int, int>> entries;
     const Song song = SongOf(c.letters);
     for (int i = 1; i <= song.Count; ++i) entries.push_back({song.Freq[i], song.Dur[i]});
-    rig.SetSong(entries);
+    rig.ShowTones(entries);
     rig.hh.keyboard.TypeAt(rig.hh.clock.nowMs + 10, 'q');  // during the first note
     PlaySong(rig.ed);
     EXPECT_EQ(rig.hh.keyboard.Pending(), c.keysLeft) << "song=" << c.letters;

@@ -9,9 +9,8 @@
 #include <vector>
 
 #include "export/midi.h"
-#include "export_rig.h"
 #include "platform/tonegen.h"
-#include "support/run_keys.h"
+#include "support/rig.h"
 #include "support/sound_files.h"
 
 namespace qv::test {
@@ -21,18 +20,9 @@ namespace fs = std::filesystem;
 
 class SoundFormsTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    fs::copy_file(fs::path(QV_SOURCE_DIR) / "STANDARD.PAR", rig.dir.path() / "QVCONFIG.PAR");
-    ASSERT_EQ(StartUp(rig.ed), 0);
-  }
-  void Keys(const std::string& chars) {
-    rig.hh.keyboard.Type(chars);
-    RunPendingKeys(rig.ed, rig.hh.keyboard);
-  }
-  void Ext(int scanCode) {
-    rig.hh.keyboard.TypeExt(scanCode);
-    RunPendingKeys(rig.ed, rig.hh.keyboard);
-  }
+  void SetUp() override { ASSERT_TRUE(rig.started); }
+  void Keys(const std::string& chars) { rig.Keys(chars); }
+  void Ext(int scanCode) { rig.Ext(scanCode); }
   // Types the tune: B4 quarter, a RepeatBegin, C5 eighth, a quarter rest, C5 half one octave
   // down, the RepeatEnd, C5 sixteenth with a sharp; then Adagio (factor 1.5) with F5.
   void TypeTune() {
@@ -60,13 +50,9 @@ class SoundFormsTest : public ::testing::Test {
     for (int k = 0; k < downs; ++k) rig.hh.keyboard.TypeExt(scan::Down);
     Keys(keys);
   }
-  bool Beeped() const {
-    for (const auto& t : rig.hh.speaker.Tones())
-      if (t.freqHz == 523 || t.freqHz == 659) return true;
-    return false;
-  }
+  bool Beeped() const { return rig.Beeped(); }
 
-  ExportRig rig;
+  Rig rig{Rig::Started{}};
 };
 
 TEST_F(SoundFormsTest, WavHoldsTheSamplesF4SendsToTheSpeaker) {

@@ -13,7 +13,7 @@
 #include "import/midi_import.h"
 #include "melodyfile/format.h"
 #include "platform/headless.h"
-#include "support/run_keys.h"
+#include "support/rig.h"
 #include "support/sound_files.h"
 #include "support/test_support.h"
 
@@ -36,39 +36,36 @@ std::ostream& operator<<(std::ostream& os, const Written& w) {
 constexpr int C4 = 60, D4 = 62, E4 = 64, F4 = 65, G4 = 67, A4 = 69, B4 = 71, C5 = 72;
 constexpr int Rest = -1;
 
-// A folder with STANDARD.PAR as QVCONFIG.PAR (quarter 400 ms; Largo 2.0, Adagio 1.5,
-// Moderato 1.0, Allegro 0.75, Presto 0.5) and an editor on the headless host.
-class ImportRig {
- public:
-  ImportRig() {
-    fs::copy_file(fs::path(QV_SOURCE_DIR) / "STANDARD.PAR", dir.path() / "QVCONFIG.PAR");
+// The rig's folder holds STANDARD.PAR as QVCONFIG.PAR (quarter 400 ms; Largo 2.0, Adagio
+// 1.5, Moderato 1.0, Allegro 0.75, Presto 0.5); the editor is not started.
+void PutStandardPar(const Rig& rig) {
+  WriteFileBytes(rig.dir.path() / "QVCONFIG.PAR", StandardPar());
+}
+int Import(Rig& rig, std::vector<std::string> args) {
+  rig.hh.console = CapturingConsole{};
+  return RunImport(rig.ed, args);
+}
+std::string Console(const Rig& rig) {
+  return rig.hh.console.Output();
+}
+fs::path Path(const Rig& rig, const std::string& name) {
+  return rig.dir.path() / name;
+}
+// The entries and the tempo of LIB/<name>.TUN.
+std::vector<Written> Tun(const Rig& rig, const std::string& name, int* tempo = nullptr) {
+  const std::string bytes = ReadFileBytes(rig.Lib() / (name + ".TUN"));
+  std::vector<Written> out;
+  const std::size_t records = bytes.size() / 5;
+  for (std::size_t r = 1; r + 1 < records; ++r)
+    out.push_back({static_cast<std::int8_t>(bytes[r * 5]), bytes[r * 5 + 3],
+                   static_cast<std::uint8_t>(bytes[r * 5 + 4])});
+  if (tempo != nullptr && records >= 2) {
+    const std::size_t t = (records - 1) * 5;
+    *tempo = static_cast<std::int16_t>(static_cast<std::uint8_t>(bytes[t + 1]) |
+                                       (static_cast<std::uint8_t>(bytes[t + 2]) << 8));
   }
-  int Import(std::vector<std::string> args) {
-    hh.console = CapturingConsole{};
-    return RunImport(ed, args);
-  }
-  std::string Console() const { return hh.console.Output(); }
-  fs::path Path(const std::string& name) const { return dir.path() / name; }
-  // The entries and the tempo of LIB/<name>.TUN.
-  std::vector<Written> Tun(const std::string& name, int* tempo = nullptr) const {
-    const std::string bytes = ReadFileBytes(dir.path() / "LIB" / (name + ".TUN"));
-    std::vector<Written> out;
-    const std::size_t records = bytes.size() / 5;
-    for (std::size_t r = 1; r + 1 < records; ++r)
-      out.push_back({static_cast<std::int8_t>(bytes[r * 5]), bytes[r * 5 + 3],
-                     static_cast<std::uint8_t>(bytes[r * 5 + 4])});
-    if (tempo != nullptr && records >= 2) {
-      const std::size_t t = (records - 1) * 5;
-      *tempo = static_cast<std::int16_t>(static_cast<std::uint8_t>(bytes[t + 1]) |
-                                         (static_cast<std::uint8_t>(bytes[t + 2]) << 8));
-    }
-    return out;
-  }
-
-  TempDir dir;
-  HeadlessHost hh{dir.path()};
-  Editor ed{hh.host()};
-};
+  return out;
+}
 
 Written N(int step, char kind = '3', int code = 10) {
   return {step, kind, code};
@@ -125,17 +122,19 @@ TEST(MidiImport, MelodiesBecomeTheirEntries) {
         N(12, '3', 1), N(0, '3', 80)}},
   };
   for (const auto& c : cases) {
-    ImportRig rig;
-    MelodyFile(rig.Path("in.mid"), c.notes, Moderato);
-    ASSERT_EQ(rig.Import({"in.mid"}), 0) << c.name << "\n" << rig.Console();
+    Rig rig;
+    PutStandardPar(rig);
+    MelodyFile(Path(rig, "in.mid"), c.notes, Moderato);
+    ASSERT_EQ(Import(rig, {"in.mid"}), 0) << c.name << "\n" << Console(rig);
     int tempo = 0;
-    EXPECT_EQ(rig.Tun("in", &tempo), c.expected) << c.name << "\n" << rig.Console();
+    EXPECT_EQ(Tun(rig, "in", &tempo), c.expected) << c.name << "\n" << Console(rig);
     EXPECT_EQ(tempo, 100) << c.name;
   }
 }
 
 TEST(MidiImport, ChordKeepsItsHighestNote) {
-  ImportRig rig;
+  Rig rig;
+  PutStandardPar(rig);
   MidiBuilder midi(0, 480);
   const int t = midi.AddTrack();
   midi.Tempo(t, 0, Moderato);
@@ -143,15 +142,16 @@ TEST(MidiImport, ChordKeepsItsHighestNote) {
   midi.Note(t, E4, 0, 480);
   midi.Note(t, G4, 0, 480);
   midi.Note(t, A4, 480, 480, 0, true);  // a note-off written as a note-on of velocity 0
-  midi.Save(rig.Path("chord.mid"));
-  ASSERT_EQ(rig.Import({"chord.mid"}), 0) << rig.Console();
-  EXPECT_EQ(rig.Tun("chord"), (std::vector<Written>{N(4), N(2)}));
-  EXPECT_NE(rig.Console().find("chords reduced to their highest note: 1"), std::string::npos)
-      << rig.Console();
+  midi.Save(Path(rig, "chord.mid"));
+  ASSERT_EQ(Import(rig, {"chord.mid"}), 0) << Console(rig);
+  EXPECT_EQ(Tun(rig, "chord"), (std::vector<Written>{N(4), N(2)}));
+  EXPECT_NE(Console(rig).find("chords reduced to their highest note: 1"), std::string::npos)
+      << Console(rig);
 }
 
 TEST(MidiImport, TracksOfType0AndType1) {
-  ImportRig rig;
+  Rig rig;
+  PutStandardPar(rig);
   {  // type 1: a tempo track, a melody of four notes, a bass of two, drums on channel 10
     MidiBuilder midi(1, 480);
     const int tempo = midi.AddTrack();
@@ -162,9 +162,9 @@ TEST(MidiImport, TracksOfType0AndType1) {
     const int bass = midi.AddTrack();
     midi.Line(bass, 0, {{C4, 960}, {E4, 960}});
     for (int k = 0; k < 8; ++k) midi.Note(bass, 36, k * 240, 120, 9);
-    midi.Save(rig.Path("two.mid"));
+    midi.Save(Path(rig, "two.mid"));
   }
-  MelodyFile(rig.Path("one.mid"), {{E4, 480}, {D4, 480}}, Moderato);
+  MelodyFile(Path(rig, "one.mid"), {{E4, 480}, {D4, 480}}, Moderato);
 
   const struct {
     std::vector<std::string> args;
@@ -176,11 +176,11 @@ TEST(MidiImport, TracksOfType0AndType1) {
       {{"one.mid"}, "one", {N(8), N(10)}},
   };
   for (const auto& c : cases) {
-    ASSERT_EQ(rig.Import(c.args), 0) << c.args[0] << "\n" << rig.Console();
-    EXPECT_EQ(rig.Tun(c.tun), c.expected) << c.tun;
+    ASSERT_EQ(Import(rig, c.args), 0) << c.args[0] << "\n" << Console(rig);
+    EXPECT_EQ(Tun(rig, c.tun), c.expected) << c.tun;
   }
-  ASSERT_EQ(rig.Import({"two.mid", "--list"}), 0);
-  EXPECT_EQ(rig.Console(), "two.mid:\n  1: 0 notes\n  2: 4 notes  \"Melody\"\n  3: 2 notes\n");
+  ASSERT_EQ(Import(rig, {"two.mid", "--list"}), 0);
+  EXPECT_EQ(Console(rig), "two.mid:\n  1: 0 notes\n  2: 4 notes  \"Melody\"\n  3: 2 notes\n");
 }
 
 TEST(MidiImport, TempoIsChosenFromTheListAndFollowsTempoChanges) {
@@ -189,57 +189,60 @@ TEST(MidiImport, TempoIsChosenFromTheListAndFollowsTempoChanges) {
     int storedTempo;  // Round(factor x 100)
   } cases[] = {{800000, 200}, {600000, 150}, {400000, 100}, {300000, 75}, {200000, 50}};
   for (const auto& c : cases) {
-    ImportRig rig;
-    MelodyFile(rig.Path("t.mid"), {{C4, 480}, {D4, 240}, {E4, 720}}, c.microsPerQuarter);
-    ASSERT_EQ(rig.Import({"t.mid"}), 0) << rig.Console();
+    Rig rig;
+    PutStandardPar(rig);
+    MelodyFile(Path(rig, "t.mid"), {{C4, 480}, {D4, 240}, {E4, 720}}, c.microsPerQuarter);
+    ASSERT_EQ(Import(rig, {"t.mid"}), 0) << Console(rig);
     int tempo = 0;
-    EXPECT_EQ(rig.Tun("t", &tempo), (std::vector<Written>{N(12), N(10, '4'), N(8, 'z')}))
+    EXPECT_EQ(Tun(rig, "t", &tempo), (std::vector<Written>{N(12), N(10, '4'), N(8, 'z')}))
         << c.microsPerQuarter;
     EXPECT_EQ(tempo, c.storedTempo) << c.microsPerQuarter;
   }
   // From the third quarter on the file goes half as fast: its quarters last as long as
   // the editor's halves, and are written so.
-  ImportRig rig;
+  Rig rig;
+  PutStandardPar(rig);
   MidiBuilder midi(0, 480);
   const int t = midi.AddTrack();
   midi.Tempo(t, 0, Moderato);
   midi.Tempo(t, 960, 2 * Moderato);
   midi.Line(t, 0, {{C4, 480}, {D4, 480}, {E4, 480}, {F4, 480}});
-  midi.Save(rig.Path("slower.mid"));
-  ASSERT_EQ(rig.Import({"slower.mid"}), 0) << rig.Console();
-  EXPECT_EQ(rig.Tun("slower"), (std::vector<Written>{N(12), N(10), N(8, '2'), N(6, '2')}));
+  midi.Save(Path(rig, "slower.mid"));
+  ASSERT_EQ(Import(rig, {"slower.mid"}), 0) << Console(rig);
+  EXPECT_EQ(Tun(rig, "slower"), (std::vector<Written>{N(12), N(10), N(8, '2'), N(6, '2')}));
 }
 
 TEST(MidiImport, ReportTellsWhatWasApproximated) {
-  ImportRig rig;
+  Rig rig;
+  PutStandardPar(rig);
   // 410 ms and 590 ms notes (400 and 600 fit), a key beyond the marks, 820 notes in all.
   std::vector<std::pair<int, int>> notes = {{C4, 492}, {D4, 708}, {120, 480}};
   for (int k = 0; k < 817; ++k) notes.push_back({E4, 240});
-  MelodyFile(rig.Path("long.mid"), notes, Moderato);
-  ASSERT_EQ(rig.Import({"long.mid"}), 0) << rig.Console();
-  const std::string report = rig.Console();
+  MelodyFile(Path(rig, "long.mid"), notes, Moderato);
+  ASSERT_EQ(Import(rig, {"long.mid"}), 0) << Console(rig);
+  const std::string report = Console(rig);
   for (const char* line :
        {"Wrote LIB/long.TUN from long.mid:", "notes kept: 800", "entries cut (more than 800): 20",
         "durations approximated: 2 (largest error 10 ms)",
         "pitches moved by octaves: 1 (largest error 12 semitones)", "tempo: Moderato (factor 1)"})
     EXPECT_NE(report.find(line), std::string::npos) << "missing \"" << line << "\" in\n" << report;
-  EXPECT_EQ(rig.Tun("long").size(), 800u);
+  EXPECT_EQ(Tun(rig, "long").size(), 800u);
 }
 
 // A silence of years between two notes is counted, not written out rest by rest.
 TEST(MidiImport, VeryLongSilenceIsCutQuickly) {
-  ImportRig rig;
+  Rig rig;
+  PutStandardPar(rig);
   MidiBuilder midi(0, 1);
   const int t = midi.AddTrack();
   midi.Tempo(t, 0, 0xFFFFFF);
   midi.Note(t, C4, 0, 1);
   midi.Note(t, D4, 200000000, 1);
-  midi.Save(rig.Path("far.mid"));
-  ASSERT_EQ(rig.Import({"far.mid"}), 0) << rig.Console();
-  EXPECT_EQ(rig.Tun("far").size(), 800u);
-  EXPECT_EQ(rig.Tun("far").front(), N(12, 'x'));
-  EXPECT_EQ(rig.Console().find("entries cut (more than 800): 0"), std::string::npos)
-      << rig.Console();
+  midi.Save(Path(rig, "far.mid"));
+  ASSERT_EQ(Import(rig, {"far.mid"}), 0) << Console(rig);
+  EXPECT_EQ(Tun(rig, "far").size(), 800u);
+  EXPECT_EQ(Tun(rig, "far").front(), N(12, 'x'));
+  EXPECT_EQ(Console(rig).find("entries cut (more than 800): 0"), std::string::npos) << Console(rig);
 }
 
 TEST(MidiImport, RefusalsWriteNothing) {
@@ -258,31 +261,33 @@ TEST(MidiImport, RefusalsWriteNothing) {
       {"bad name", "", {"--name", "a b"}, ExitUsage, "qv: a name is"},
   };
   for (const auto& c : cases) {
-    ImportRig rig;
+    Rig rig;
+    PutStandardPar(rig);
     if (std::string(c.name) == "no notes" || c.bytes.empty()) {
       MidiBuilder midi(0, 480);
       midi.Tempo(midi.AddTrack(), 0, Moderato);
-      midi.Save(rig.Path("x.mid"));
+      midi.Save(Path(rig, "x.mid"));
     }
-    if (!c.bytes.empty()) WriteFileBytes(rig.Path("x.mid"), c.bytes);
-    if (std::string(c.name) == "empty file") fs::remove(rig.Path("x.mid"));
+    if (!c.bytes.empty()) WriteFileBytes(Path(rig, "x.mid"), c.bytes);
+    if (std::string(c.name) == "empty file") fs::remove(Path(rig, "x.mid"));
     std::vector<std::string> args = {"x.mid"};
     args.insert(args.end(), c.extraArgs.begin(), c.extraArgs.end());
-    EXPECT_EQ(rig.Import(args), c.exitCode) << c.name;
-    EXPECT_EQ(rig.Console().rfind(c.message, 0), 0u) << c.name << ": " << rig.Console();
+    EXPECT_EQ(Import(rig, args), c.exitCode) << c.name;
+    EXPECT_EQ(Console(rig).rfind(c.message, 0), 0u) << c.name << ": " << Console(rig);
     EXPECT_FALSE(fs::exists(rig.dir.path() / "LIB")) << c.name;
   }
 }
 
 TEST(MidiImport, NeverOverwritesWithoutForce) {
-  ImportRig rig;
-  MelodyFile(rig.Path("Song.mid"), {{C4, 480}}, Moderato);
+  Rig rig;
+  PutStandardPar(rig);
+  MelodyFile(Path(rig, "Song.mid"), {{C4, 480}}, Moderato);
   fs::create_directories(rig.dir.path() / "LIB");
   WriteFileBytes(rig.dir.path() / "LIB" / "song.tun", "old");
-  EXPECT_EQ(rig.Import({"Song.mid"}), 1);
-  EXPECT_NE(rig.Console().find("exists; --force replaces it"), std::string::npos) << rig.Console();
+  EXPECT_EQ(Import(rig, {"Song.mid"}), 1);
+  EXPECT_NE(Console(rig).find("exists; --force replaces it"), std::string::npos) << Console(rig);
   EXPECT_EQ(ReadFileBytes(rig.dir.path() / "LIB" / "song.tun"), "old");
-  EXPECT_EQ(rig.Import({"Song.mid", "--force"}), 0) << rig.Console();
+  EXPECT_EQ(Import(rig, {"Song.mid", "--force"}), 0) << Console(rig);
   EXPECT_EQ(ReadFileBytes(rig.dir.path() / "LIB" / "song.tun").size(), 15u);
 }
 
@@ -290,7 +295,8 @@ TEST(MidiImport, NeverOverwritesWithoutForce) {
 // from the import as the very same melody file. (The import spells a pitch one way: sharps,
 // and octave marks only for notes beyond the staff; the tune is written that way.)
 TEST(MidiImport, ExportOfATuneImportsAsTheSameSong) {
-  ImportRig rig;
+  Rig rig;
+  PutStandardPar(rig);
   ASSERT_EQ(StartUp(rig.ed), 0);
   auto& keys = rig.hh.keyboard;
   keys.Type("#3");           // a lead-in rest, B4
@@ -320,7 +326,7 @@ TEST(MidiImport, ExportOfATuneImportsAsTheSameSong) {
   ASSERT_EQ(rig.ed.song.Count, 10);
   ASSERT_TRUE(fs::exists(rig.dir.path() / "OUTPUT" / "Tune.mid"));
 
-  ASSERT_EQ(rig.Import({"OUTPUT/Tune.mid", "--name", "Back"}), 0) << rig.Console();
+  ASSERT_EQ(Import(rig, {"OUTPUT/Tune.mid", "--name", "Back"}), 0) << Console(rig);
   EXPECT_EQ(ReadFileBytes(rig.dir.path() / "LIB" / "Back.TUN"),
             ReadFileBytes(rig.dir.path() / "LIB" / "Tune.TUN"));
 }

@@ -186,12 +186,15 @@ inline void RunPendingKeys(Editor& ed, const ScriptedKeyboard& keyboard) {
   while (keyboard.Pending() > 0) MainLoopStep(ed, table.data(), static_cast<int>(table.size()));
 }
 
-// Writes the Song in the output form the chooser lists as listText. The form is looked up
-// in the form table, so that no test depends on the table's order.
+// Writes the Song in the output form the chooser lists as listText, found by its name so
+// that no test depends on the order of the form table.
 inline void WriteForm(Editor& ed, std::string_view listText) {
-  for (int k = 1; k <= OutputFormCount; ++k)
-    if (OutputFormOf(k).ListText == listText) return WriteOutput(ed, k);
-  ADD_FAILURE() << "no output form listed as \"" << listText << "\"";
+  const int form = FindOutputForm(listText);
+  if (form == 0) {
+    ADD_FAILURE() << "no output form listed as \"" << listText << "\"";
+    return;
+  }
+  WriteOutput(ed, form);
 }
 
 inline std::string StandardPar() {
