@@ -6,6 +6,7 @@
 
 #include "app/command_line.h"
 #include "export/named_forms.h"
+#include "export/output.h"
 #include "melodyfile/commands.h"
 #include "platform/headless.h"
 
@@ -105,7 +106,7 @@ int ExportMelodies(const CommandLine& line, const CommandContext& cx) {
     cx.err << "\n";
     return UsageError;
   }
-  const bool dataForm = form->outputForm == 7;
+  const bool dataForm = form->outputForm == FindOutputForm("Data File");
   if (line.Has("data") && !dataForm) {
     cx.err << "qv: option '--data' goes only with the datafile form\n";
     return UsageError;

@@ -20,18 +20,17 @@ TEST(E2eCompose, BackspacesUndoneSaveTheTuneAsTyped) {
   std::filesystem::copy_file(std::string(QV_SOURCE_DIR) + "/STANDARD.PAR",
                              work.path() / "QVCONFIG.PAR");
   // From B4: E5 E5 F5 G5 D5, each letter the nearest of its name, with lengths 3 3 3 4 2.
-  // Saved three times: as typed, after two Backspaces, after two Ctrl-Z. Each preview is
-  // waited out (400 ms a quarter) before the next letter.
+  // Saved three times: as typed, after two Backspaces, after two Ctrl-Z. Keys typed while a
+  // preview sounds or a file is written wait in the window's queue, so nothing is waited out.
   // clang-format off
   const std::vector<std::string> actions = {
       "window",
-      "key:alt+e 3",       "sleep:500", "key:alt+e 3", "sleep:500", "key:alt+f 3", "sleep:500",
-      "key:alt+g 4",       "sleep:300", "key:alt+d 2", "sleep:900",
-      "key:F2",            "type:Typed", "key:Return", "sleep:300",
-      "key:BackSpace BackSpace",         "sleep:300",
-      "key:F2",            "type:Cut",   "key:Return", "sleep:300",
-      "key:ctrl+z ctrl+z",               "sleep:300",
-      "key:F2",            "type:Undone", "key:Return", "sleep:300",
+      "key:alt+e 3 alt+e 3 alt+f 3 alt+g 4 alt+d 2",
+      "key:F2", "type:Typed", "key:Return",
+      "key:BackSpace BackSpace",
+      "key:F2", "type:Cut", "key:Return",
+      "key:ctrl+z ctrl+z",
+      "key:F2", "type:Undone", "key:Return",
       "key:alt+x",
   };
   // clang-format on
