@@ -5,30 +5,15 @@
 #include <cstdlib>
 
 #include "editor/editor.h"
+#include "editor/layout.h"
+#include "editor/pen.h"
 
 namespace qv {
 
 namespace {
 
-constexpr int FirstColumnX = 100;
-constexpr int ColumnWidth = 35;
-constexpr int MiddleLineY = 90;
-constexpr int StepsOnStaff = 12;  // the cursor pitch stays within steps -12..12
-
-int Fg(Editor& ed) {
-  return ed.config.Foreground;
-}
-int Bg(Editor& ed) {
-  return ed.config.Background;
-}
-
 std::int16_t I16(int v) {
   return static_cast<std::int16_t>(v);
-}
-
-void EraseBox(Editor& ed, int x1, int y1, int x2, int y2) {
-  ed.screen().SetFillStyle(Bg(ed));
-  ed.screen().Bar(x1, y1, x2, y2);
 }
 
 // The column pointer: tip at (x, 48), base (x - 6, 40)-(x + 6, 40), outlined and filled.
@@ -80,10 +65,6 @@ void RedrawRun(Editor& ed, int first, int last) {
 }
 
 }  // namespace
-
-std::int16_t NotesPerPageFor(const Screen& screen) {
-  return I16((screen.GetMaxX() - 130) / ColumnWidth + 1);
-}
 
 void ColumnMoved(Editor& ed) {
   EditorState& st = ed.state;

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "editor/layout.h"
 #include "editor/song.h"
 #include "editor/undo.h"
 #include "platform/host.h"
@@ -36,10 +37,10 @@ struct EditorState {
   std::int16_t Cursor = 0;
   std::int16_t Page = 1;
   std::int16_t NotesPerPage = 15;
-  std::int16_t CursorX = 100;
-  std::int16_t CursorY = 90;
+  std::int16_t CursorX = FirstColumnX;
+  std::int16_t CursorY = MiddleLineY;
   std::int16_t CursorStep = 0;
-  std::int16_t PrevX = 100, PrevY = 90;
+  std::int16_t PrevX = FirstColumnX, PrevY = MiddleLineY;
   std::int16_t PrevCursor = 0, PrevPage = 1, PrevStep = 0;
   std::int16_t CurrentDuration = 0;
   bool InsertMode = true;
@@ -130,8 +131,6 @@ void CursorEnd(Editor& ed);
 void PageUp(Editor& ed);
 void PageDown(Editor& ed);
 void CursorDisplay(Editor& ed);  // after each key
-// Glyph columns on a page: (GetMaxX - 130) div 35 + 1, 15 on a screen 640 pixels wide.
-std::int16_t NotesPerPageFor(const Screen& screen);
 
 // --- entry.cpp: note entry and editing ------------------------------------------------
 bool HasRoom(Editor& ed);

@@ -4,24 +4,17 @@
 #include <cstdlib>
 
 #include "editor/editor.h"
+#include "editor/layout.h"
+#include "editor/pen.h"
 
 namespace qv {
 
 namespace {
 
-constexpr int ColumnWidth = 35;
-constexpr int FirstColumnX = 100;
-
 void MoveEntry(Song& song, int from, int to) {
   song.Notes[to] = song.Notes[from];
   song.Freq[to] = song.Freq[from];
   song.Dur[to] = song.Dur[from];
-}
-
-void Fill(Editor& ed, int x1, int y1, int x2, int y2, int colour) {
-  Screen& screen = ed.screen();
-  screen.SetFillStyle(colour);
-  screen.Bar(x1, y1, x2, y2);
 }
 
 int OctaveCode(const Editor& ed) {
@@ -80,7 +73,7 @@ void EnterRest(Editor& ed) {
   EditorState& st = ed.state;
   Screen& screen = ed.screen();
   st.SavedFlag = false;
-  screen.SetColor(ed.config.Background);
+  screen.SetColor(Bg(ed));
   screen.Circle(st.PrevX, st.PrevY, 10);
   st.RestEntry = true;
   st.ClearColumn = st.Cursor < ed.song.Count;
@@ -92,7 +85,7 @@ void EnterRest(Editor& ed) {
   StoreNote(ed);
   st.CursorStep = st.PrevStep;
   st.CursorY = st.PrevY;
-  screen.SetColor(ed.config.Foreground);
+  screen.SetColor(Fg(ed));
   MendStaffLine(ed, st.PrevX, st.PrevY, st.PrevStep);
 }
 
@@ -113,7 +106,7 @@ void EnterAccidental(Editor& ed) {
     DrawCursorCircle(ed);
   }
   if (st.Cursor < ed.song.Count) {
-    Fill(ed, st.CursorX - 20, 50, st.CursorX + 15, 127, ed.config.Background);
+    EraseBox(ed, st.CursorX - 20, 50, st.CursorX + 15, 127);
     DrawStaffLines(ed);
   }
   if (sharp) {
@@ -210,15 +203,15 @@ void DeleteBeforeCursor(Editor& ed) {
     // At the end of the Song on the empty page after a full one: show the full page first.
     ClearStaffArea(ed);
     st.CursorX = FirstColumnX;
-    st.PrevY = 90;
+    st.PrevY = MiddleLineY;
     for (int i = song.Count - st.NotesPerPage + 1; i <= song.Count; ++i) RedrawNote(ed, i);
     st.CursorStep = 0;
-    st.CursorY = 90;
+    st.CursorY = MiddleLineY;
     --st.Page;
   }
 
   // Remove the glyph before the cursor together with the cursor circle.
-  Fill(ed, st.CursorX - 54, 50, st.CursorX + 10, 127, ed.config.Background);
+  EraseBox(ed, st.CursorX - 54, 50, st.CursorX + 10, 127);
   st.CursorX -= ColumnWidth;
   ColumnMoved(ed);
   st.PrevX = st.CursorX;
@@ -231,7 +224,7 @@ void DeleteBeforeCursor(Editor& ed) {
     st.CursorX = st.PrevX;
     st.PrevX = static_cast<std::int16_t>(st.CursorX + ColumnWidth);
     st.CursorStep = 0;
-    st.CursorY = 90;
+    st.CursorY = MiddleLineY;
     DrawPitchPointer(ed);
   }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "editor/editor.h"
+#include "editor/layout.h"
 #include "editor/playorder.h"
 
 namespace qv {
@@ -60,13 +61,13 @@ void PlayBackwards(Editor& ed) {
 void PlayPage(Editor& ed) {
   EditorState& st = ed.state;
   const int keptX = st.PrevX;
-  st.CursorX = 100;
+  st.CursorX = FirstColumnX;
   const int last = std::min(st.Page * st.NotesPerPage, static_cast<int>(ed.song.Count));
   for (int i = (st.Page - 1) * st.NotesPerPage + 1; i <= last; ++i) {
     ColumnMoved(ed);
     PlayEntry(ed, i);
     st.PrevX = st.CursorX;
-    st.CursorX += 35;
+    st.CursorX += ColumnWidth;
   }
   st.CursorX = keptX;
   ColumnMoved(ed);

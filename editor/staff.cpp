@@ -4,17 +4,14 @@
 #include <cstdlib>
 
 #include "editor/editor.h"
+#include "editor/layout.h"
+#include "editor/pen.h"
 
 namespace qv {
 
 namespace {
 
-constexpr int StaffTopY = 70;
-constexpr int StaffBottomY = 110;
-constexpr int StaffLineYs[] = {70, 80, 90, 100, 110};
-constexpr int MiddleLineY = 90;
-constexpr int ColumnWidth = 35;
-constexpr int FirstColumnX = 100;
+constexpr int StaffLineYs[] = {StaffTopY, 80, MiddleLineY, 100, StaffBottomY};
 
 // One stroke of a glyph. x values are relative to the column centre X; y values are
 // absolute for rests (drawn at fixed heights whatever the pitch) and relative to the head
@@ -66,24 +63,6 @@ constexpr FlagLine SixteenthFlagsDown[] = {{-9, 30, -18, 20}, {-9, 25, -18, 15}}
 constexpr FlagLine EighthFlagsUp[] = {{9, -30, 18, -15}};
 constexpr FlagLine SixteenthFlagsUp[] = {{9, -30, 18, -20}, {9, -25, 18, -15}};
 // clang-format on
-
-int Fg(Editor& ed) {
-  return ed.config.Foreground;
-}
-int Bg(Editor& ed) {
-  return ed.config.Background;
-}
-
-void UseForeground(Editor& ed) {
-  ed.screen().SetColor(Fg(ed));
-  ed.screen().SetFillStyle(Fg(ed));
-}
-
-void EraseBox(Editor& ed, int x1, int y1, int x2, int y2) {
-  ed.screen().SetFillStyle(Bg(ed));
-  ed.screen().Bar(x1, y1, x2, y2);
-  ed.screen().SetFillStyle(Fg(ed));
-}
 
 template <std::size_t N>
 void DrawShapes(Editor& ed, const Shape (&shapes)[N]) {
@@ -355,7 +334,7 @@ void DrawGlyph(Editor& ed, int kind) {
 void DrawCursorCircle(Editor& ed) {
   EditorState& st = ed.state;
   Screen& s = ed.screen();
-  if (std::abs(st.CursorStep) > 12) {
+  if (std::abs(st.CursorStep) > StepsOnStaff) {
     st.CursorStep = st.PrevStep;
     st.CursorY = st.PrevY;
     return;

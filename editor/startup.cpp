@@ -3,6 +3,7 @@
 #include <string>
 
 #include "editor/editor.h"
+#include "editor/layout.h"
 
 namespace qv {
 
@@ -79,11 +80,11 @@ int StartUp(Editor& ed) {
 void ResetSong(Editor& ed) {
   EditorState& st = ed.state;
   Song& song = ed.song;
-  st.NotesPerPage = static_cast<std::int16_t>((ed.screen().GetMaxX() - 130) / 35 + 1);
-  st.PrevX = 100;
-  st.PrevY = 90;
-  st.CursorY = 90;
-  st.CursorX = 100;
+  st.NotesPerPage = static_cast<std::int16_t>(GlyphColumnsOnPage(ed.screen().GetMaxX()));
+  st.PrevX = FirstColumnX;
+  st.PrevY = MiddleLineY;
+  st.CursorY = MiddleLineY;
+  st.CursorX = FirstColumnX;
   st.CursorStep = 0;
   ed.OctaveFactor = 1.0;
   song.TempoFactor = 1.0;

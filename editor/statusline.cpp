@@ -3,12 +3,12 @@
 #include <string>
 
 #include "editor/editor.h"
+#include "editor/layout.h"
 
 namespace qv {
 
 namespace {
 
-constexpr int MessageY = 170;
 constexpr int StatusBandBottom = 10;
 
 // Time a file command's message stays on the message line.

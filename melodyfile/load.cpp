@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/layout.h"
 #include "melodyfile/commands.h"
 #include "melodyfile/format.h"
 #include "platform/keyboard.h"
@@ -157,7 +158,7 @@ void LoadMelody(Editor& ed) {
     return;
   }
 
-  ed.state.PrevX = 100;
+  ed.state.PrevX = FirstColumnX;
   ed.state.Cursor = 0;
   ed.state.Page = 1;
   ShowPage(ed);

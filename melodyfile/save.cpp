@@ -2,6 +2,7 @@
 // file into LIB. The file is written beside the old one and replaces it only when whole.
 #include <string>
 
+#include "editor/layout.h"
 #include "melodyfile/commands.h"
 #include "melodyfile/format.h"
 #include "platform/keyboard.h"
@@ -10,7 +11,6 @@ namespace qv {
 
 namespace {
 
-constexpr int MessageY = 170;
 constexpr int PromptNameStartX = 90;  // the k-th character goes to 90 + 8k
 constexpr int PromptNameEndX = 170;   // ten characters fill the field
 
