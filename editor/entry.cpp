@@ -17,10 +17,6 @@ void MoveEntry(Song& song, int from, int to) {
   song.Dur[to] = song.Dur[from];
 }
 
-int OctaveCode(const Editor& ed) {
-  return Round(ed.OctaveFactor * 10);
-}
-
 int LastOnPage(const Editor& ed) {
   return std::min(ed.state.Page * ed.state.NotesPerPage, static_cast<int>(ed.song.Count));
 }
@@ -35,12 +31,6 @@ void DrawNewNote(Editor& ed, int kind) {
   DrawOctaveMarks(ed, ed.OctaveFactor);
   st.ClearColumn = false;
   st.PreviewSound = false;
-}
-
-// Dur is 16-bit: a dotted note longer than 32767 ms would wrap to a negative length and
-// play as nothing, so it stops at the longest length Dur can hold.
-std::int16_t Dotted(int durationMs) {
-  return static_cast<std::int16_t>(std::min(Round(durationMs * 1.5), 32767));
 }
 
 }  // namespace
@@ -62,9 +52,9 @@ void EnterDottedNote(Editor& ed) {
   if (!HasRoom(ed)) return;
   EditorState& st = ed.state;
   st.SavedFlag = false;
-  DrawNewNote(ed, st.ExtKey);  // the preview sounds the undotted length
-  st.CurrentDuration = Dotted(st.CurrentDuration);
-  st.Key = st.ExtKey;
+  st.Key = DottedKindForKey(st.ExtKey);
+  DrawNewNote(ed, st.Key);  // the preview sounds the undotted length
+  st.CurrentDuration = DottedLength(st.CurrentDuration);
   StoreNote(ed);
 }
 
@@ -124,7 +114,7 @@ void EnterAccidental(Editor& ed) {
     st.Key = (ch >= '1' && ch <= '5') ? ch : '3';
   } else {
     const int code = keyboard.ReadKey();
-    st.Key = (code >= scan::Alt1 && code <= scan::Alt5) ? code : scan::Alt3;
+    st.Key = DottedKindForKey((code >= scan::Alt1 && code <= scan::Alt5) ? code : scan::Alt3);
   }
 
   st.ClearColumn = false;  // the sign drawn above must stay
@@ -132,9 +122,8 @@ void EnterAccidental(Editor& ed) {
   DrawGlyph(ed, st.Key);
   DrawOctaveMarks(ed, ed.OctaveFactor);
   st.PreviewSound = false;
-  if (st.Key >= scan::Alt1 && st.Key <= scan::Alt5) {
-    st.CurrentDuration = Dotted(st.CurrentDuration);
-  }
+  if (IsDottedKind(static_cast<char>(st.Key)))
+    st.CurrentDuration = DottedLength(st.CurrentDuration);
   StoreNote(ed);
   st.CursorStep = naturalStep;
 }
@@ -151,10 +140,11 @@ void StoreNote(Editor& ed) {
     DrawStaffLines(ed);  // the column erase took the lines away there
   }
   const int i = ++st.Cursor;
-  song.Freq[i] = static_cast<std::int16_t>(Round(PitchTable(st.CursorStep) * ed.OctaveFactor));
+  song.Freq[i] = static_cast<std::int16_t>(StepFrequency(st.CursorStep, ed.OctaveFactor));
   song.Dur[i] = st.CurrentDuration;
-  song.Notes[i] = NoteRecord{static_cast<std::int8_t>(st.CursorStep), st.CursorY,
-                             static_cast<char>(st.Key), static_cast<std::uint8_t>(OctaveCode(ed))};
+  song.Notes[i] =
+      NoteRecord{static_cast<std::int8_t>(st.CursorStep), st.CursorY, static_cast<char>(st.Key),
+                 static_cast<std::uint8_t>(OctaveCodeOf(ed.OctaveFactor))};
   ColumnMoved(ed);
 }
 

@@ -75,7 +75,7 @@ void PlayPage(Editor& ed) {
 
 void PreviewNote(Editor& ed) {
   Speaker& speaker = ed.host.speaker;
-  speaker.Sound(Round(PitchTable(ed.state.CursorStep) * ed.OctaveFactor));
+  speaker.Sound(StepFrequency(ed.state.CursorStep, ed.OctaveFactor));
   speaker.Delay(ed.state.CurrentDuration);
   speaker.NoSound();
 }

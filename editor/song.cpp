@@ -1,8 +1,11 @@
 // The Song model's rules: rounding, the pitch table, the kind codes and the octave names.
 #include "editor/song.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+
+#include "platform/keyboard.h"
 
 namespace qv {
 
@@ -74,6 +77,41 @@ int KindValue(char kind) {
     default:
       return 0;
   }
+}
+
+static_assert(scan::Alt1 == 'x' && scan::Alt5 == '|', "dotted kinds are their keys' codes");
+
+char DottedKindForKey(int altScanCode) {
+  return static_cast<char>(altScanCode);
+}
+
+std::int16_t DottedLength(int undottedMs) {
+  // Past 32767 ms the length would wrap to a negative Dur and play as nothing.
+  return static_cast<std::int16_t>(std::min(Round(undottedMs * 1.5), 32767));
+}
+
+int KindDuration(char kind, const std::array<std::int16_t, 6>& noteDurations) {
+  if (kind == '[') return 0;
+  if (kind == ']') return 1;
+  const int value = KindValue(kind);
+  if (value > 0)
+    return IsDottedKind(kind) ? DottedLength(noteDurations[value]) : noteDurations[value];
+  const int quarter = noteDurations[3];
+  return (quarter == 0 || quarter == 1) ? 2 : quarter;
+}
+
+int StepFrequency(int step, double octaveFactor) {
+  const int hz = PitchTable(step);
+  if (hz <= 0) return 0;
+  return Round(hz * octaveFactor);
+}
+
+int OctaveCodeOf(double octaveFactor) {
+  return Round(octaveFactor * 10);
+}
+
+double OctaveFactorOf(int octaveCode) {
+  return octaveCode / 10.0;
 }
 
 const char* OctaveName(int octaveCode) {

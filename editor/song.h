@@ -27,7 +27,7 @@ constexpr NoteRecord BlankRecord{0, 90, ' ', 10};
 
 struct Song {
   std::int16_t Count = 0;
-  std::array<NoteRecord, MaxNotes + 1> Notes{};  // 1..Count; 0 is the file scratch record
+  std::array<NoteRecord, MaxNotes + 1> Notes{};   // 1..Count; 0 is the file scratch record
   std::array<std::int16_t, MaxNotes + 1> Freq{};  // 1..Count
   std::array<std::int16_t, MaxNotes + 1> Dur{};   // 1..Count; 0 RepeatBegin, 1 RepeatEnd
   std::string Name = "NoName";
@@ -48,6 +48,24 @@ bool IsRestKind(char kind);    // '!', '@', '#', '$', '%'
 char UndottedKind(char kind);  // 'x' -> '1' .. '|' -> '5'
 // Note value 1..5 of a note, dotted note or rest kind; 0 for anything else.
 int KindValue(char kind);
+// The dotted kinds are the scan codes of the keys that enter them: Alt-1..Alt-5 are 120..124,
+// which are 'x'..'|'. The kind of the dotted note an Alt-digit key enters.
+char DottedKindForKey(int altScanCode);
+
+// The length of a dotted note from its undotted length: 1.5 times, rounded, held within what
+// the 16-bit Dur can hold.
+std::int16_t DottedLength(int undottedMs);
+// Dur of an entry of this kind under the configured NoteDurations (1..5): the note value's
+// length, dotted where the kind is; 0 and 1 for the repeat marks '[' and ']'. A kind the
+// editor never writes gets a quarter's length, kept clear of the two repeat lengths.
+int KindDuration(char kind, const std::array<std::int16_t, 6>& noteDurations);
+
+// Hz of a step at an octave factor: the PitchTable's Hz times the factor, rounded; 0 for a
+// rest and for a forbidden or unknown step, which sound as silence.
+int StepFrequency(int step, double octaveFactor);
+// The octave code a NoteRecord keeps (round(factor * 10)) and the factor it stands for.
+int OctaveCodeOf(double octaveFactor);
+double OctaveFactorOf(int octaveCode);
 
 // Status text of an octave code (round(OctaveFactor * 10)): "24 down" .. "24 up".
 const char* OctaveName(int octaveCode);

@@ -319,9 +319,9 @@ void DrawGlyph(Editor& ed, int kind) {
 
   UseForeground(ed);
 
-  if (kind >= 'x' && kind <= '|') {
+  if (IsDottedKind(static_cast<char>(kind))) {
     DrawDot(ed, x + 14, y - 3);
-    kind -= 71;
+    kind = UndottedKind(static_cast<char>(kind));
   }
 
   DrawKindShapes(ed, kind);

@@ -37,25 +37,6 @@ std::vector<Listed> FindMelodyFiles(Editor& ed) {
   return found;
 }
 
-int DurationOf(const Editor& ed, char kind) {
-  const auto& d = ed.config.NoteDurations;
-  if (kind == '[') return 0;
-  if (kind == ']') return 1;
-  const int value = KindValue(kind);
-  // Dur is 16-bit: a dotted length past 32767 ms is kept at 32767, as entry does.
-  if (value > 0) return IsDottedKind(kind) ? std::min(Round(d[value] * 1.5), 32767) : d[value];
-  // A kind the editor never writes: a quarter's length, kept clear of the two lengths that
-  // mark repeats.
-  const int quarter = d[3];
-  return (quarter == 0 || quarter == 1) ? 2 : quarter;
-}
-
-int FrequencyOf(int step, int octaveCode) {
-  const int hz = PitchTable(step);
-  if (hz <= 0) return 0;  // a rest, a marker, a forbidden or unknown step: silence
-  return Round(hz * (octaveCode / 10.0));
-}
-
 NoteRecord ToNoteRecord(const melody::MelodyRecord& r) {
   return NoteRecord{r.Step, r.Y, static_cast<char>(r.Kind), r.OctaveCode};
 }
@@ -123,8 +104,9 @@ MelodyRead ReadMelodyFile(Editor& ed, const DosFiles& files, std::string_view do
     melody::MelodyRecord r = notes[i - 1];
     r.Y = static_cast<std::int16_t>(melody::DecodeY(r.Y));
     song.Notes[i] = ToNoteRecord(r);
-    song.Freq[i] = static_cast<std::int16_t>(FrequencyOf(r.Step, r.OctaveCode));
-    song.Dur[i] = static_cast<std::int16_t>(DurationOf(ed, static_cast<char>(r.Kind)));
+    song.Freq[i] = static_cast<std::int16_t>(StepFrequency(r.Step, OctaveFactorOf(r.OctaveCode)));
+    song.Dur[i] =
+        static_cast<std::int16_t>(KindDuration(static_cast<char>(r.Kind), ed.config.NoteDurations));
   }
   song.Notes[0] = ToNoteRecord(trailer);
   song.TempoFactor = trailer.Y / 100.0;
