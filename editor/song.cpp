@@ -86,8 +86,9 @@ char DottedKindForKey(int altScanCode) {
 }
 
 std::int16_t DottedLength(int undottedMs) {
-  // Past 32767 ms the length would wrap to a negative Dur and play as nothing.
-  return static_cast<std::int16_t>(std::min(Round(undottedMs * 1.5), 32767));
+  // Beyond the 16-bit range at either end the length would wrap: a long note would turn
+  // negative and play as nothing, a negative configured length into a 20-second tone.
+  return static_cast<std::int16_t>(std::clamp(Round(undottedMs * 1.5), -32768, 32767));
 }
 
 int KindDuration(char kind, const std::array<std::int16_t, 6>& noteDurations) {

@@ -132,11 +132,18 @@ TEST(Entry, DottedNotePlaysItsDottedLength) {
   EXPECT_EQ(rig.Tones(), (std::vector<HeardTone>{{494, 600}}));
 }
 
-TEST(Entry, ADottedLengthStopsAtTheLongestDur) {
-  Rig rig{Rig::Started{}};
-  rig.ed.config.NoteDurations[1] = 30000;  // 45000 ms dotted: more than Dur holds
-  rig.Ext(scan::Alt1);
-  EXPECT_EQ(rig.ed.song.Dur[1], 32767);
+// A dotted length beyond what the 16-bit Dur holds stops at its end instead of wrapping.
+TEST(Entry, ADottedLengthStopsAtTheEndsOfDur) {
+  struct Case {
+    int wholeMs;  // 1.5 times this is past the range
+    int dur;
+  };
+  for (const Case& c : {Case{30000, 32767}, Case{-30000, -32768}}) {
+    Rig rig{Rig::Started{}};
+    rig.ed.config.NoteDurations[1] = static_cast<std::int16_t>(c.wholeMs);
+    rig.Ext(scan::Alt1);
+    EXPECT_EQ(rig.ed.song.Dur[1], c.dur) << "whole note of " << c.wholeMs << " ms";
+  }
 }
 
 TEST(Entry, InsertAtTheStartMovesEveryEntryRight) {

@@ -560,6 +560,7 @@ TEST(LoadMelody, UnknownKindsAndStepsGetSafeValues) {
       {"step below -13", 200, Rec(-40, 148, '3', 10), 0, 200},
       {"forbidden step", 200, Rec(-7, 140, '3', 20), 0, 200},
       {"dotted quarter past 16 bits", 30000, Rec(0, 148, 'z', 10), 494, 32767},
+      {"dotted quarter below 16 bits", -30000, Rec(0, 148, 'z', 10), 494, -32768},
   };
   for (const Case& c : cases) {
     Rig rig;
