@@ -1,5 +1,6 @@
 // The data forms: Data File (one line per tune appended to a chosen ".dat" file) and
 // SPKR.SYS (frequency and scaled duration per line, spread over numbered files).
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,15 +20,15 @@ std::string BaseName(const std::string& fileName) {
   return dot == std::string::npos ? fileName : fileName.substr(0, dot);
 }
 
-// Opens Name + ".dat": appended to when it exists, created otherwise. An empty name (a
+// Opens baseName + ".dat": appended to when it exists, created otherwise. An empty name (a
 // file named by its extension alone), a folder of that name, or a file that refuses to
 // open, is a failure.
-bool OpenDataFile(Editor& ed, ExportState& st) {
-  if (ed.song.Name.empty()) {
+bool OpenDataFile(Editor& ed, ExportState& st, const std::string& baseName) {
+  if (baseName.empty()) {
     st.Failed = true;
     return false;
   }
-  const std::string fileName = ed.song.Name + ".dat";
+  const std::string fileName = baseName + ".dat";
   DosFiles& files = ed.host.files;
   int attributes = 0;
   int result;
@@ -81,14 +82,17 @@ bool DataFileHeader(Editor& ed, ExportState& st) {
   }
   const int chosen = ListChooser(ed, ed.ChoiceList, static_cast<int>(baseNames.size()) + 1);
   if (ed.ChosenName.empty()) return false;
+  std::string dataName;
   if (chosen == 1) {
-    if (AskFileName(ed) != key::Enter) return false;
+    const std::optional<std::string> typed = AskFileName(ed);
+    if (!typed) return false;
+    dataName = *typed;
   } else {
     // The full name found, not the chooser's first 10 characters of it.
-    ed.song.Name = baseNames.at(chosen - 2);
+    dataName = baseNames.at(chosen - 2);
   }
-  if (!OpenDataFile(ed, st)) return false;
-  st.OutputFile.Write(st.SavedName);
+  if (!OpenDataFile(ed, st, dataName)) return false;
+  st.OutputFile.Write(ed.song.Name);
   return true;
 }
 
@@ -96,9 +100,8 @@ void DataFileEntry(Editor& ed, ExportState& st, int i) {
   WriteShapedEntry(ed, st, i, {" ", " ", "", false});
 }
 
-void DataFileTrailer(Editor& ed, ExportState& st) {
+void DataFileTrailer(Editor&, ExportState& st) {
   st.OutputFile.WriteLn();
-  ed.song.Name = st.SavedName;
 }
 
 // --- SPKR.SYS -------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 // The editor's melody file commands: F2 (save) with its file-name prompt, F3 (load).
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -8,7 +9,9 @@
 
 namespace qv {
 
-int AskFileName(Editor& ed);  // returns the key that ended the prompt (13 = Enter)
+// The file-name prompt on the message line, proposing the Song's Name. Returns the name
+// accepted with Enter (the proposal when Enter comes first), or nothing after "Bad file name!".
+std::optional<std::string> AskFileName(Editor& ed);
 void SaveMelody(Editor& ed);  // F2
 void SortNames(Editor& ed, int n);
 void LoadMelody(Editor& ed);  // F3

@@ -1,5 +1,6 @@
 // F2: the file-name prompt on the message line and the writing of the Song as a melody
 // file into LIB. The file is written beside the old one and replaces it only when whole.
+#include <optional>
 #include <string>
 
 #include "editor/layout.h"
@@ -19,7 +20,9 @@ bool IsNameChar(int k) {
          (k >= 'a' && k <= 'z');
 }
 
-bool IsPromptKey(int k) { return k == key::Backspace || IsNameChar(k); }
+bool IsPromptKey(int k) {
+  return k == key::Backspace || IsNameChar(k);
+}
 
 void DrawPrompt(Editor& ed, std::string_view text) {
   Screen& s = ed.screen();
@@ -50,13 +53,13 @@ int WriteRecords(Editor& ed, RecordWriter& writer) {
 
 }  // namespace
 
-int AskFileName(Editor& ed) {
+std::optional<std::string> AskFileName(Editor& ed) {
   Keyboard& keyboard = ed.host.keyboard;
   std::string w = ed.song.Name;
   DrawPrompt(ed, "File name: " + w);
   int k = keyboard.ReadKey();
   ClearBand(ed, MessageY);
-  if (k == key::Enter) return key::Enter;
+  if (k == key::Enter) return w;
 
   // Any other key starts a new name from scratch; it is its first character when it may
   // stand in a name.
@@ -83,27 +86,24 @@ int AskFileName(Editor& ed) {
   // plain key (Alt-M's code is the half-note key).
   if (k == 0) keyboard.ReadKey();
   ClearBand(ed, MessageY);
-  if (k == key::Enter) {
-    ed.song.Name = w;
-    return key::Enter;
-  }
+  if (k == key::Enter) return w;
   ShowMessage(ed, "Bad file name!");
   if (ed.state.HelpOn) ShowKeyLegend(ed);
-  return k;
+  return std::nullopt;
 }
 
 void SaveMelody(Editor& ed) {
   if (ed.state.HelpOn) HelpSaving(ed);
-  const std::string previousName = ed.song.Name;
-  if (AskFileName(ed) != key::Enter) return;
+  const std::optional<std::string> name = AskFileName(ed);
+  if (!name) return;
 
   // A name erased to nothing would make a file named only by its extension: refused, and
   // the Song keeps the name it had.
-  if (ed.song.Name.empty()) {
-    ed.song.Name = previousName;
+  if (name->empty()) {
     ShowMessage(ed, "Cannot open the file!");
     return;
   }
+  ed.song.Name = *name;  // kept even when the file is refused, so F2 proposes it again
 
   DosFiles& files = ed.host.files;
   files.MkDir("LIB");  // usually there already; a real failure shows at Create

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -90,32 +91,24 @@ TEST(AskFileName, KeysDecideTheName) {
   struct Case {
     const char* what;
     std::vector<int> keys;  // a negative value is an extended key's scan code
-    int returned;
-    std::string name;
-    bool bad;
+    std::optional<std::string> name;  // nothing: the prompt refused
   };
   const Case cases[] = {
-      {"Enter at once keeps the proposal", {13}, 13, "NoName", false},
-      {"typing replaces the proposal", {'S', 'O', 'N', 'G', 13}, 13, "SONG", false},
-      {"Backspace first clears the proposal", {8, 13}, 13, "", false},
-      {"Backspace on an empty name does nothing", {8, 8, 'A', 'B', 13}, 13, "AB", false},
-      {"Backspace erases the last character", {'A', 'B', 8, 'C', 13}, 13, "AC", false},
-      {"all accepted characters", {'a', 'Z', '0', '9', '-', '_', 13}, 13, "aZ09-_", false},
-      {"ten characters then Enter",
-       {'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 'I', 'J', 13},
-       13,
-       "ABCDEFGHIJ",
-       false},
+      {"Enter at once keeps the proposal", {13}, "NoName"},
+      {"typing replaces the proposal", {'S', 'O', 'N', 'G', 13}, "SONG"},
+      {"Backspace first clears the proposal", {8, 13}, ""},
+      {"Backspace on an empty name does nothing", {8, 8, 'A', 'B', 13}, "AB"},
+      {"Backspace erases the last character", {'A', 'B', 8, 'C', 13}, "AC"},
+      {"all accepted characters", {'a', 'Z', '0', '9', '-', '_', 13}, "aZ09-_"},
+      {"ten characters then Enter", {'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 'I', 'J', 13},
+       "ABCDEFGHIJ"},
       {"ten characters then Backspace",
-       {'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 'I', 'J', 8},
-       8,
-       "NoName",
-       true},
-      {"Esc", {27}, 27, "NoName", true},
-      {"Esc after typing", {'A', 27}, 27, "NoName", true},
-      {"a dot ends the name", {'A', '.', 'B', 13}, '.', "NoName", true},
-      {"an arrow key", {-scan::Up}, 0, "NoName", true},
-      {"Alt-M, whose scan code is the half-note key", {-50}, 0, "NoName", true},
+       {'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 'I', 'J', 8}, std::nullopt},
+      {"Esc", {27}, std::nullopt},
+      {"Esc after typing", {'A', 27}, std::nullopt},
+      {"a dot ends the name", {'A', '.', 'B', 13}, std::nullopt},
+      {"an arrow key", {-scan::Up}, std::nullopt},
+      {"Alt-M, whose scan code is the half-note key", {-50}, std::nullopt},
   };
   for (const Case& c : cases) {
     Rig rig;
@@ -126,10 +119,10 @@ TEST(AskFileName, KeysDecideTheName) {
       else
         rig.hh.keyboard.Type(std::string(1, static_cast<char>(k)));
     }
-    EXPECT_EQ(AskFileName(rig.ed), c.returned) << c.what;
-    EXPECT_EQ(rig.ed.song.Name, c.name) << c.what;
-    EXPECT_EQ(Showed(rig, "Bad file name!"), c.bad) << c.what;
-    EXPECT_EQ(rig.Beeped(), c.bad) << c.what;
+    EXPECT_EQ(AskFileName(rig.ed), c.name) << c.what;
+    EXPECT_EQ(rig.ed.song.Name, "NoName") << c.what << ": the caller decides what to name";
+    EXPECT_EQ(Showed(rig, "Bad file name!"), !c.name) << c.what;
+    EXPECT_EQ(rig.Beeped(), !c.name) << c.what;
     EXPECT_TRUE(fs::is_empty(rig.dir.path())) << c.what << ": the prompt writes nothing";
   }
 }
