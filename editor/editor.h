@@ -108,8 +108,6 @@ void DrawClef(Editor& ed);
 void DrawStem(Editor& ed);
 void DrawSharp(Editor& ed);
 void DrawFlat(Editor& ed);
-void DrawRepeatBegin(Editor& ed);
-void DrawRepeatEnd(Editor& ed);
 void DrawOctaveMarks(Editor& ed, double factor);
 void DrawGlyph(Editor& ed, int kind);
 void DrawCursorCircle(Editor& ed);

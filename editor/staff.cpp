@@ -2,6 +2,7 @@
 // entry kind, sharps and flats, octave marks, repeat bars and the end-of-Song circle.
 // Every operation takes its position from the EditorState (CursorX, CursorY).
 #include <cstdlib>
+#include <span>
 
 #include "editor/editor.h"
 #include "editor/layout.h"
@@ -64,8 +65,7 @@ constexpr FlagLine EighthFlagsUp[] = {{9, -30, 18, -15}};
 constexpr FlagLine SixteenthFlagsUp[] = {{9, -30, 18, -20}, {9, -25, 18, -15}};
 // clang-format on
 
-template <std::size_t N>
-void DrawShapes(Editor& ed, const Shape (&shapes)[N]) {
+void DrawShapes(Editor& ed, std::span<const Shape> shapes) {
   Screen& s = ed.screen();
   const int x = ed.state.CursorX;
   for (const Shape& sh : shapes) {
@@ -94,8 +94,7 @@ void DrawShapes(Editor& ed, const Shape (&shapes)[N]) {
   }
 }
 
-template <std::size_t N>
-void DrawFlags(Editor& ed, const FlagLine (&flags)[N]) {
+void DrawFlags(Editor& ed, std::span<const FlagLine> flags) {
   const int x = ed.state.CursorX, y = ed.state.CursorY;
   for (const FlagLine& f : flags) ed.screen().Line(x + f.x1, y + f.y1, x + f.x2, y + f.y2);
 }
@@ -121,74 +120,65 @@ void DrawDot(Editor& ed, int x, int y) {
   ed.screen().FloodFill(x, y, Fg(ed));
 }
 
-int NoteDuration(const Editor& ed, int value) {
-  return ed.config.NoteDurations[value];
+enum class Head { None, Hollow, Filled };
+enum class Repeat { None, Begin, End };
+
+// What each undotted kind draws: a note's head, stem and flags (the flags hang on the side
+// the stem takes), a rest's strokes, or a repeat bar.
+struct KindGlyph {
+  char kind;
+  Head head;
+  bool stem;
+  std::span<const FlagLine> flagsDown, flagsUp;
+  std::span<const Shape> strokes;
+  Repeat repeat;
+};
+
+// clang-format off
+constexpr KindGlyph KindGlyphs[] = {
+    {'1', Head::Hollow, false, {}, {}, {}, Repeat::None},
+    {'2', Head::Hollow, true,  {}, {}, {}, Repeat::None},
+    {'3', Head::Filled, true,  {}, {}, {}, Repeat::None},
+    {'4', Head::Filled, true,  EighthFlagsDown, EighthFlagsUp, {}, Repeat::None},
+    {'5', Head::Filled, true,  SixteenthFlagsDown, SixteenthFlagsUp, {}, Repeat::None},
+    {'!', Head::None,   false, {}, {}, WholeRest, Repeat::None},
+    {'@', Head::None,   false, {}, {}, HalfRest, Repeat::None},
+    {'#', Head::None,   false, {}, {}, QuarterRest, Repeat::None},
+    {'$', Head::None,   false, {}, {}, EighthRest, Repeat::None},
+    {'%', Head::None,   false, {}, {}, SixteenthRest, Repeat::None},
+    {'[', Head::None,   false, {}, {}, {}, Repeat::Begin},
+    {']', Head::None,   false, {}, {}, {}, Repeat::End},
+};
+// clang-format on
+
+// A thick bar on the outside, a thin one and two dots on the inside: the outside is the
+// left of a repeat's beginning and the right of its end.
+void DrawRepeat(Editor& ed, Repeat side) {
+  Screen& s = ed.screen();
+  const int x = ed.state.CursorX;
+  const int outside = side == Repeat::Begin ? -1 : 1;
+  UseForeground(ed);
+  s.SetLineStyle(LineWidth::Thick);
+  s.Line(x + 7 * outside, StaffTopY, x + 7 * outside, StaffBottomY);
+  s.SetLineStyle(LineWidth::Normal);
+  s.Line(x, StaffTopY, x, StaffBottomY);
+  DrawDot(ed, x - 9 * outside, 85);
+  DrawDot(ed, x - 9 * outside, 95);
 }
 
-// Step 6 of DrawGlyph: the glyph of an undotted kind and its duration.
+// Step 6 of DrawGlyph: the glyph of an undotted kind, and the length its entry gets. The
+// Blank and unknown codes draw nothing and leave the length.
 void DrawKindShapes(Editor& ed, int kind) {
-  EditorState& st = ed.state;
-  switch (kind) {
-    case '1':
-      DrawHead(ed, false);
-      st.CurrentDuration = NoteDuration(ed, 1);
-      break;
-    case '2':
-      DrawHead(ed, false);
-      DrawStem(ed);
-      st.CurrentDuration = NoteDuration(ed, 2);
-      break;
-    case '3':
-      DrawHead(ed, true);
-      DrawStem(ed);
-      st.CurrentDuration = NoteDuration(ed, 3);
-      break;
-    case '4':
-      DrawHead(ed, true);
-      DrawStem(ed);
-      if (StemDown(ed))
-        DrawFlags(ed, EighthFlagsDown);
-      else
-        DrawFlags(ed, EighthFlagsUp);
-      st.CurrentDuration = NoteDuration(ed, 4);
-      break;
-    case '5':
-      DrawHead(ed, true);
-      DrawStem(ed);
-      if (StemDown(ed))
-        DrawFlags(ed, SixteenthFlagsDown);
-      else
-        DrawFlags(ed, SixteenthFlagsUp);
-      st.CurrentDuration = NoteDuration(ed, 5);
-      break;
-    case '!':
-      DrawShapes(ed, WholeRest);
-      st.CurrentDuration = NoteDuration(ed, 1);
-      break;
-    case '@':
-      DrawShapes(ed, HalfRest);
-      st.CurrentDuration = NoteDuration(ed, 2);
-      break;
-    case '#':
-      DrawShapes(ed, QuarterRest);
-      st.CurrentDuration = NoteDuration(ed, 3);
-      break;
-    case '$':
-      DrawShapes(ed, EighthRest);
-      st.CurrentDuration = NoteDuration(ed, 4);
-      break;
-    case '%':
-      DrawShapes(ed, SixteenthRest);
-      st.CurrentDuration = NoteDuration(ed, 5);
-      break;
-    case '[':
-      DrawRepeatBegin(ed);
-      break;
-    case ']':
-      DrawRepeatEnd(ed);
-      break;
-    default:  // the Blank and unknown codes draw nothing
-      break;
+  for (const KindGlyph& glyph : KindGlyphs) {
+    if (glyph.kind != kind) continue;
+    if (glyph.head != Head::None) DrawHead(ed, glyph.head == Head::Filled);
+    if (glyph.stem) DrawStem(ed);
+    DrawFlags(ed, StemDown(ed) ? glyph.flagsDown : glyph.flagsUp);
+    DrawShapes(ed, glyph.strokes);
+    if (glyph.repeat != Repeat::None) DrawRepeat(ed, glyph.repeat);
+    ed.state.CurrentDuration =
+        static_cast<std::int16_t>(KindDuration(glyph.kind, ed.config.NoteDurations));
+    return;
   }
 }
 
@@ -246,33 +236,6 @@ void DrawFlat(Editor& ed) {
   s.LineTo(x - 19, y + 7);
   s.LineTo(x - 11, y - 2);
   s.LineTo(x - 19, y);
-}
-
-// A thick bar on the outside, a thin one and two dots on the inside.
-void DrawRepeatBegin(Editor& ed) {
-  Screen& s = ed.screen();
-  const int x = ed.state.CursorX;
-  UseForeground(ed);
-  s.SetLineStyle(LineWidth::Thick);
-  s.Line(x - 7, StaffTopY, x - 7, StaffBottomY);
-  s.SetLineStyle(LineWidth::Normal);
-  s.Line(x, StaffTopY, x, StaffBottomY);
-  DrawDot(ed, x + 9, 85);
-  DrawDot(ed, x + 9, 95);
-  ed.state.CurrentDuration = 0;
-}
-
-void DrawRepeatEnd(Editor& ed) {
-  Screen& s = ed.screen();
-  const int x = ed.state.CursorX;
-  UseForeground(ed);
-  s.SetLineStyle(LineWidth::Thick);
-  s.Line(x + 7, StaffTopY, x + 7, StaffBottomY);
-  s.SetLineStyle(LineWidth::Normal);
-  s.Line(x, StaffTopY, x, StaffBottomY);
-  DrawDot(ed, x - 9, 85);
-  DrawDot(ed, x - 9, 95);
-  ed.state.CurrentDuration = 1;
 }
 
 // Drawn after DrawGlyph has advanced the cursor, so the glyph's centre is CursorX - 35.

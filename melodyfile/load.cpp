@@ -6,7 +6,7 @@
 
 #include "editor/layout.h"
 #include "melodyfile/commands.h"
-#include "melodyfile/format.h"
+#include "melodyfile/melody.h"
 #include "platform/keyboard.h"
 
 namespace qv {
@@ -37,10 +37,6 @@ std::vector<Listed> FindMelodyFiles(Editor& ed) {
   return found;
 }
 
-NoteRecord ToNoteRecord(const melody::MelodyRecord& r) {
-  return NoteRecord{r.Step, r.Y, static_cast<char>(r.Kind), r.OctaveCode};
-}
-
 void ShowFileTempo(Editor& ed) {
   const int count = std::clamp<int>(ed.config.TempoCount, 0, MaxTempos);
   for (int k = 1; k <= count; ++k) {
@@ -48,6 +44,35 @@ void ShowFileTempo(Editor& ed) {
       ShowTempoName(ed, ed.config.TempoList[k].Name);
       return;
     }
+  }
+}
+
+// Asks for a listed melody file: the chosen entry, or nothing when the list was left or the
+// unsaved Song is to stay.
+const Listed* ChooseMelodyFile(Editor& ed, const std::vector<Listed>& found) {
+  // The list has a hundred places: the first hundred names in name order are offered.
+  const int n = std::min<int>(static_cast<int>(found.size()), MaxChoices);
+  for (int k = 1; k <= n; ++k) ed.ChoiceList[k] = found[k - 1].baseName.substr(0, ListedChars);
+  const int index = ListChooser(ed, ed.ChoiceList, n);
+  if (ed.ChosenName.empty() || index < 1 || index > n) return nullptr;
+  if (!ed.state.SavedFlag && !AskYesNo(ed, "Load new file")) return nullptr;
+  return &found[index - 1];
+}
+
+// The loaded Song on the screen: its first page, the status line and its tempo's name.
+void ShowLoadedSong(Editor& ed, MelodyRead result) {
+  ed.state.PrevX = FirstColumnX;
+  ed.state.Cursor = 0;
+  ed.state.Page = 1;
+  ShowPage(ed);
+  DrawStatusLine(ed);
+  ShowFileTempo(ed);
+  ed.state.SavedFlag = true;
+  if (result == MelodyRead::Shortened) {
+    // The Song has room for MaxNotes entries: the rest of the file is left out, and the
+    // Song counts as changed so that nothing is overwritten or lost without a question.
+    ShowMessage(ed, "Only the first 800 notes loaded!");
+    ed.state.SavedFlag = false;
   }
 }
 
@@ -72,45 +97,35 @@ MelodyRead ReadMelodyFile(Editor& ed, const DosFiles& files, std::string_view do
                           const std::string& baseName) {
   RecordReader reader;
   if (reader.Open(files, dosPath) != 0) return MelodyRead::CannotOpen;
-  const long long records = reader.RecordCount();
-  Record5 bytes{};
-  if (records < 2 || reader.Read(bytes) != 0) return MelodyRead::NotForThisVersion;
-  const melody::MelodyRecord header = melody::Unpack(bytes);
-  if (header.Y != melody::VersionMark) {
-    // The refused file's name stays, so that F2 proposes it.
-    ed.song.Name = baseName.substr(0, MaxNameChars);
-    return MelodyRead::NotForThisVersion;
+  // Read whole before the Song is touched, so a bad file leaves it as it was.
+  melody::MelodyContents file;
+  switch (melody::ReadMelody(reader, file)) {
+    case melody::ReadStatus::Read:
+      break;
+    case melody::ReadStatus::CannotRead:
+      return MelodyRead::CannotOpen;
+    case melody::ReadStatus::WrongMark:
+      // The refused file's name stays, so that F2 proposes it.
+      ed.song.Name = baseName.substr(0, MaxNameChars);
+      return MelodyRead::NotForThisVersion;
+    case melody::ReadStatus::TooShort:
+      return MelodyRead::NotForThisVersion;
   }
-
-  // Read everything before touching the Song, so a read error leaves it whole.
-  const long long noteRecords = records - 2;
-  const int count = static_cast<int>(std::min<long long>(noteRecords, MaxNotes));
-  std::vector<melody::MelodyRecord> notes(static_cast<std::size_t>(count));
-  for (auto& note : notes) {
-    if (reader.Read(bytes) != 0) return MelodyRead::CannotOpen;
-    note = melody::Unpack(bytes);
-  }
-  for (long long skipped = count; skipped < noteRecords; ++skipped) {
-    if (reader.Read(bytes) != 0) return MelodyRead::CannotOpen;
-  }
-  if (reader.Read(bytes) != 0) return MelodyRead::CannotOpen;
-  const melody::MelodyRecord trailer = melody::Unpack(bytes);
   reader.Close();
 
   Song& song = ed.song;
   song.Name = baseName.substr(0, MaxNameChars);
-  song.Count = static_cast<std::int16_t>(count);
-  for (int i = 1; i <= count; ++i) {
-    melody::MelodyRecord r = notes[i - 1];
-    r.Y = static_cast<std::int16_t>(melody::DecodeY(r.Y));
-    song.Notes[i] = ToNoteRecord(r);
-    song.Freq[i] = static_cast<std::int16_t>(StepFrequency(r.Step, OctaveFactorOf(r.OctaveCode)));
-    song.Dur[i] =
-        static_cast<std::int16_t>(KindDuration(static_cast<char>(r.Kind), ed.config.NoteDurations));
+  song.Count = static_cast<std::int16_t>(file.Notes.size());
+  for (int i = 1; i <= song.Count; ++i) {
+    const NoteRecord& note = file.Notes[i - 1];
+    song.Notes[i] = note;
+    song.Freq[i] =
+        static_cast<std::int16_t>(StepFrequency(note.Step, OctaveFactorOf(note.OctaveCode)));
+    song.Dur[i] = static_cast<std::int16_t>(KindDuration(note.Kind, ed.config.NoteDurations));
   }
-  song.Notes[0] = ToNoteRecord(trailer);
-  song.TempoFactor = trailer.Y / 100.0;
-  return noteRecords > count ? MelodyRead::Shortened : MelodyRead::Loaded;
+  song.Notes[0] = file.Trailer;
+  song.TempoFactor = file.TempoFactor();
+  return file.NoteRecordCount > song.Count ? MelodyRead::Shortened : MelodyRead::Loaded;
 }
 
 void LoadMelody(Editor& ed) {
@@ -120,17 +135,11 @@ void LoadMelody(Editor& ed) {
     return;
   }
   if (ed.state.HelpOn) HelpLoading(ed);
+  const Listed* chosen = ChooseMelodyFile(ed, found);
+  if (chosen == nullptr) return;
 
-  // The list has a hundred places: the first hundred names in name order are offered.
-  const int n = std::min<int>(static_cast<int>(found.size()), MaxChoices);
-  for (int k = 1; k <= n; ++k) ed.ChoiceList[k] = found[k - 1].baseName.substr(0, ListedChars);
-  const int index = ListChooser(ed, ed.ChoiceList, n);
-  if (ed.ChosenName.empty() || index < 1 || index > n) return;
-  if (!ed.state.SavedFlag && !AskYesNo(ed, "Load new file")) return;
-
-  const Listed& chosen = found[index - 1];
   const MelodyRead result =
-      ReadMelodyFile(ed, ed.host.files, "LIB\\" + chosen.fileName, chosen.baseName);
+      ReadMelodyFile(ed, ed.host.files, "LIB\\" + chosen->fileName, chosen->baseName);
   if (result == MelodyRead::CannotOpen) {
     ShowMessage(ed, "Cannot open the file!");
     return;
@@ -139,20 +148,7 @@ void LoadMelody(Editor& ed) {
     ShowMessage(ed, "This file is not for v1.6!");
     return;
   }
-
-  ed.state.PrevX = FirstColumnX;
-  ed.state.Cursor = 0;
-  ed.state.Page = 1;
-  ShowPage(ed);
-  DrawStatusLine(ed);
-  ShowFileTempo(ed);
-  ed.state.SavedFlag = true;
-  if (result == MelodyRead::Shortened) {
-    // The Song has room for MaxNotes entries: the rest of the file is left out, and the
-    // Song counts as changed so that nothing is overwritten or lost without a question.
-    ShowMessage(ed, "Only the first 800 notes loaded!");
-    ed.state.SavedFlag = false;
-  }
+  ShowLoadedSong(ed, result);
   if (ed.state.HelpOn) ShowKeyLegend(ed);
 }
 

@@ -5,7 +5,7 @@
 
 #include "editor/layout.h"
 #include "melodyfile/commands.h"
-#include "melodyfile/format.h"
+#include "melodyfile/melody.h"
 #include "platform/keyboard.h"
 
 namespace qv {
@@ -34,21 +34,14 @@ void DrawPrompt(Editor& ed, std::string_view text) {
 // 0 or the error of the first record that could not be written.
 int WriteRecords(Editor& ed, RecordWriter& writer) {
   Song& song = ed.song;
-  const NoteRecord& scratch = song.Notes[0];
-  melody::MelodyRecord header{scratch.Step, static_cast<std::int16_t>(melody::VersionMark),
-                              static_cast<std::uint8_t>(scratch.Kind), scratch.OctaveCode};
-  song.Notes[0].Y = melody::VersionMark;
-  if (int rc = writer.Write(melody::Pack(header)); rc != 0) return rc;
+  NoteRecord& scratch = song.Notes[0];
+  scratch.Y = melody::VersionMark;
+  if (int rc = writer.Write(melody::Pack(melody::StoredScratch(scratch))); rc != 0) return rc;
   for (int i = 1; i <= song.Count; ++i) {
-    const NoteRecord& note = song.Notes[i];
-    const melody::MelodyRecord record{note.Step, static_cast<std::int16_t>(melody::EncodeY(note.Y)),
-                                      static_cast<std::uint8_t>(note.Kind), note.OctaveCode};
-    if (int rc = writer.Write(melody::Pack(record)); rc != 0) return rc;
+    if (int rc = writer.Write(melody::Pack(melody::StoredEntry(song.Notes[i]))); rc != 0) return rc;
   }
-  melody::MelodyRecord trailer = header;
-  trailer.Y = melody::StoredTempo(song.TempoFactor);
-  song.Notes[0].Y = trailer.Y;
-  return writer.Write(melody::Pack(trailer));
+  scratch.Y = melody::StoredTempo(song.TempoFactor);
+  return writer.Write(melody::Pack(melody::StoredScratch(scratch)));
 }
 
 }  // namespace
