@@ -31,6 +31,9 @@ struct Song {
   std::array<std::int16_t, MaxNotes + 1> Freq{};  // 1..Count
   std::array<std::int16_t, MaxNotes + 1> Dur{};   // 1..Count; 0 RepeatBegin, 1 RepeatEnd
   std::string Name = "NoName";
+  // The base name of the melody file the Song was loaded from or saved to, in full, where
+  // Name may hold only its first 12 characters; empty for a Song of no file.
+  std::string FileName;
   double TempoFactor = 1.0;
 };
 

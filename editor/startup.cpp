@@ -96,6 +96,7 @@ void ResetSong(Editor& ed) {
   st.ClearColumn = false;
   st.RestEntry = false;
   song.Name = "NoName";
+  song.FileName.clear();
   st.SavedFlag = true;
   if (ed.config.DefaultTempo > 0)
     ShowTempoName(ed, ed.config.TempoList[ed.config.DefaultTempo].Name);

@@ -107,6 +107,7 @@ MelodyRead ReadMelodyFile(Editor& ed, const DosFiles& files, std::string_view do
     case melody::ReadStatus::WrongMark:
       // The refused file's name stays, so that F2 proposes it.
       ed.song.Name = baseName.substr(0, MaxNameChars);
+      ed.song.FileName.clear();  // not loaded: F2 does not write over it unasked
       return MelodyRead::NotForThisVersion;
     case melody::ReadStatus::TooShort:
       return MelodyRead::NotForThisVersion;
@@ -115,6 +116,7 @@ MelodyRead ReadMelodyFile(Editor& ed, const DosFiles& files, std::string_view do
 
   Song& song = ed.song;
   song.Name = baseName.substr(0, MaxNameChars);
+  song.FileName = baseName;
   song.Count = static_cast<std::int16_t>(file.Notes.size());
   for (int i = 1; i <= song.Count; ++i) {
     const NoteRecord& note = file.Notes[i - 1];

@@ -44,6 +44,14 @@ int WriteRecords(Editor& ed, RecordWriter& writer) {
   return writer.Write(melody::Pack(melody::StoredScratch(scratch)));
 }
 
+// The base name of the file F2 writes for an accepted name. Name may show only the start of
+// the loaded file's name: accepting it unchanged writes back to that very file.
+std::string FileBaseName(const Song& song, const std::string& accepted) {
+  const bool shownName = accepted == song.Name && !song.FileName.empty() &&
+                         song.FileName.compare(0, song.Name.size(), song.Name) == 0;
+  return shownName ? song.FileName : accepted;
+}
+
 }  // namespace
 
 std::optional<std::string> AskFileName(Editor& ed) {
@@ -96,12 +104,14 @@ void SaveMelody(Editor& ed) {
     ShowMessage(ed, "Cannot open the file!");
     return;
   }
-  ed.song.Name = *name;  // kept even when the file is refused, so F2 proposes it again
+  // Kept even when the file is refused, so F2 proposes it again.
+  ed.song.FileName = FileBaseName(ed.song, *name);
+  ed.song.Name = *name;
 
   DosFiles& files = ed.host.files;
   files.MkDir("LIB");  // usually there already; a real failure shows at Create
   RecordWriter writer;
-  if (writer.Create(files, "LIB\\" + ed.song.Name + ".TUN") != 0) {
+  if (writer.Create(files, "LIB\\" + ed.song.FileName + ".TUN") != 0) {
     ShowMessage(ed, "Cannot open the file!");
     return;
   }

@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -518,6 +519,44 @@ TEST(LoadMelody, LongNamesLoadTheListedFile) {
   EXPECT_EQ(rig.ed.song.TempoFactor, 1.5);
   EXPECT_EQ(rig.ed.song.Name, "Melody_numbe");
   EXPECT_EQ(rig.ed.ChosenName, "Melody_num");
+}
+
+// A loaded file whose name is longer than Name holds: accepting the shown name writes back
+// to that file; a typed name writes its own file. Name keeps its 12 characters.
+TEST(SaveAndLoad, AcceptedShownNameWritesBackToTheLongNamedFile) {
+  struct Case {
+    const char* what;
+    std::string typed;  // before Enter at the F2 prompt
+    std::string written;
+    std::string name;
+  };
+  const Case cases[] = {
+      {"Enter at once", "", "FRERE_JACQUES.TUN", "FRERE_JACQUE"},
+      {"a typed name", "FRERE", "FRERE.TUN", "FRERE"},
+  };
+  for (const Case& c : cases) {
+    Rig rig;
+    const std::string original = MelodyFile({Rec(0, 148, '3', 10)}, 100);
+    rig.PutFile("FRERE_JACQUES.TUN", original);
+    rig.hh.keyboard.TypeExt(scan::F3);
+    rig.hh.keyboard.Type("\r4");
+    rig.hh.keyboard.TypeExt(scan::F2);
+    rig.hh.keyboard.Type(c.typed + "\r");
+    rig.RunKeys();
+    EXPECT_EQ(rig.ed.song.Name, c.name) << c.what;
+    EXPECT_TRUE(rig.ed.state.SavedFlag) << c.what;
+    std::vector<std::string> files;
+    for (const auto& e : fs::directory_iterator(rig.Lib())) files.push_back(e.path().filename());
+    std::sort(files.begin(), files.end());
+    const std::string written = ReadFileBytes(rig.Lib() / c.written);
+    EXPECT_EQ(written.size(), 20u) << c.what << ": the Song of two entries";
+    if (c.written != "FRERE_JACQUES.TUN") {
+      EXPECT_EQ(ReadFileBytes(rig.Lib() / "FRERE_JACQUES.TUN"), original) << c.what;
+      EXPECT_EQ(files, (std::vector<std::string>{"FRERE.TUN", "FRERE_JACQUES.TUN"})) << c.what;
+    } else {
+      EXPECT_EQ(files, std::vector<std::string>{"FRERE_JACQUES.TUN"}) << c.what;
+    }
+  }
 }
 
 TEST(LoadMelody, MoreThan800RecordsLoadTheFirst800AsAChange) {
