@@ -115,9 +115,15 @@ void DrawHead(Editor& ed, bool filled) {
   }
 }
 
+// The dot of a dotted note and of a repeat bar: a solid dot of three rows, 3, 5 and 3 pixels
+// wide, which reads as round on the 4:3 screen (a circle of radius 2 would be a flat dash).
 void DrawDot(Editor& ed, int x, int y) {
-  ed.screen().Circle(x, y, 2);
-  ed.screen().FloodFill(x, y, Fg(ed));
+  struct Row {
+    int dy, half;
+  };
+  static constexpr Row Rows[] = {{-1, 1}, {0, 2}, {1, 1}};
+  for (const Row& r : Rows)
+    for (int dx = -r.half; dx <= r.half; ++dx) ed.screen().PutPixel(x + dx, y + r.dy, Fg(ed));
 }
 
 enum class Head { None, Hollow, Filled };

@@ -57,21 +57,14 @@ std::vector<Offset> EllipseOutline(int rx, int ry) {
   return all;
 }
 
-// What an ellipse of x radius r draws. A y radius of 0 (r = 1, 2) would be a flat dash that
-// a FloodFill at its centre could slip past; it becomes a solid blob of three rows instead,
-// the middle row 2r + 1 wide and the rows above and below 2r - 1 wide, which on the 4:3
-// screen reads as the small round dot the glyphs mean.
+// What an ellipse of x radius r draws. One whose y radius is 0 (r = 1, 2) is flat: its
+// outline is the span along its major axis.
 std::vector<Offset> EllipsePixels(int rx, int ry) {
   if (rx < 0) return {};
-  if (rx == 0) return {{0, 0}};
   if (ry > 0) return EllipseOutline(rx, ry);
-  std::vector<Offset> blob;
-  for (int dx = -rx; dx <= rx; ++dx) blob.push_back({dx, 0});
-  for (int dx = -(rx - 1); dx <= rx - 1; ++dx) {
-    blob.push_back({dx, -1});
-    blob.push_back({dx, 1});
-  }
-  return blob;
+  std::vector<Offset> span;
+  for (int dx = -rx; dx <= rx; ++dx) span.push_back({dx, 0});
+  return span;
 }
 
 // The angle of an ellipse pixel in degrees [0, 360), counter-clockwise from +x with 90 up,

@@ -41,10 +41,8 @@ class Screen {
   void MoveTo(int x, int y);
   void LineTo(int x, int y);
   void Bar(int x1, int y1, int x2, int y2);  // both corners included, fill colour, no outline
-  // y radius = EllipseYRadius(radius). An ellipse whose y radius comes out as 0 (radius 1
-  // and 2: the dots of dotted notes and repeat bars) is drawn as a solid three-row blob,
-  // so it shows as a dot and a FloodFill seeded at its centre lands on it and fills nothing.
-  // Curves are always one pixel wide, whatever the line width.
+  // y radius = EllipseYRadius(radius); one whose y radius comes out as 0 (radius 1 and 2)
+  // is a flat span. Curves are always one pixel wide, whatever the line width.
   void Circle(int x, int y, int radius);
   void Arc(int x, int y, int startAngle, int endAngle, int radius);  // degrees, 90 = up
   void FloodFill(int x, int y, int border);  // a seed on a border pixel fills nothing

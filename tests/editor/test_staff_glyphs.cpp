@@ -140,6 +140,34 @@ TEST(StaffGlyphs, DottedKindIsTheUndottedGlyphPlusTheDot) {
   }
 }
 
+// The dots of a dotted note and of the repeat bars are solid, three rows of 3, 5 and 3
+// pixels, so they read as round on the 4:3 screen.
+TEST(StaffGlyphs, DotsAreSolidAndThreeRowsHigh) {
+  struct DotCase {
+    const char* what;
+    char kind;
+    int y;       // the cursor's pitch
+    int dx, dy;  // the dot's centre: x relative to X, y absolute
+  };
+  const DotCase cases[] = {
+      {"dotted quarter", 'z', 120, 14, 117}, {"dotted whole", 'x', 60, 14, 57},
+      {"repeat begin, upper", '[', 90, 9, 85}, {"repeat begin, lower", '[', 90, 9, 95},
+      {"repeat end, upper", ']', 90, -9, 85},  {"repeat end, lower", ']', 90, -9, 95},
+  };
+  for (const DotCase& c : cases) {
+    BareStaff b;
+    b.At(X, c.y);
+    DrawGlyph(b.ed, c.kind);
+    const int cx = X + c.dx;
+    for (int dy = -2; dy <= 2; ++dy) {
+      const int half = dy == 0 ? 2 : (dy == 1 || dy == -1) ? 1 : -1;
+      for (int dx = -3; dx <= 3; ++dx)
+        EXPECT_EQ(b.Ink(cx + dx, c.dy + dy), dx >= -half && dx <= half)
+            << c.what << " at " << dx << "," << dy << " from the dot's centre";
+    }
+  }
+}
+
 TEST(StaffGlyphs, RestsAndRepeatBarsAtFixedHeights) {
   struct FixedCase {
     char kind;

@@ -43,11 +43,11 @@ TEST(Screen, EllipseYRadiusIsTruncatedAspect) {
 }
 
 TEST(Screen, CircleSpansItsRadii) {
-  // A y radius of 0 is drawn one row above and below, as a visible dot.
+  // A y radius of 0 is a flat span.
   const struct {
     int radius, halfWidth, halfHeight;
-  } cases[] = {{10, 10, 4}, {23, 23, 9}, {24, 24, 10}, {20, 20, 8}, {4, 4, 1}, {2, 2, 1},
-               {1, 1, 1},   {0, 0, 0}};
+  } cases[] = {{10, 10, 4}, {23, 23, 9}, {24, 24, 10}, {20, 20, 8}, {4, 4, 1}, {2, 2, 0},
+               {1, 1, 0},   {0, 0, 0}};
   for (const auto& c : cases) {
     Screen s;
     s.Circle(320, 100, c.radius);
@@ -238,7 +238,7 @@ TEST(Screen, FloodFillWithoutBorderCoversTheScreen) {
 
 // A filled ellipse: every row of the box is one solid run, and nothing beyond the box.
 void ExpectFilledEllipse(const Screen& s, int x, int y, int radius, const std::string& name) {
-  const int halfHeight = std::max(Screen::EllipseYRadius(radius), radius > 0 ? 1 : 0);
+  const int halfHeight = Screen::EllipseYRadius(radius);
   const Box box = SetPixels(s, x - 40, y - 20, x + 40, y + 20);
   EXPECT_EQ(box.left, x - radius) << name;
   EXPECT_EQ(box.right, x + radius) << name;
@@ -257,8 +257,8 @@ void ExpectFilledEllipse(const Screen& s, int x, int y, int radius, const std::s
 }
 
 TEST(Screen, FloodFillInsideSmallEllipsesDoesNotLeak) {
-  // The dots of dotted notes and repeat bars (radius 2, y radius 0) and the blobs of rests
-  // (radius 4, y radius 1) are filled from their centre; the fill must stay inside.
+  // Flat ellipses (radius 1 and 2, y radius 0) and the blobs of rests (radius 4, y radius 1)
+  // are filled from their centre; the fill must stay inside.
   for (int radius = 0; radius <= 30; ++radius) {
     Screen s;
     s.Circle(320, 100, radius);
@@ -287,7 +287,7 @@ TEST(Screen, RepeatDotsAndRestBlobsBetweenStaffLines) {
   const struct {
     const char* name;
     int x, y, radius;
-  } cases[] = {{"repeat dot 85", 179, 85, 2}, {"repeat dot 95", 179, 95, 2},
+  } cases[] = {{"flat ellipse at 85", 179, 85, 2}, {"flat ellipse at 95", 179, 95, 2},
                {"eighth rest blob", 162, 83, 4}, {"sixteenth rest blob", 162, 86, 4}};
   for (const auto& c : cases) {
     Screen alone;
