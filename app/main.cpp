@@ -9,6 +9,7 @@
 #include "app/command_line.h"
 #include "app/keytable.h"
 #include "editor/editor.h"
+#include "platform/keyboard.h"
 #include "platform/runtime_error.h"
 #include "platform/sdl_host.h"
 #include "platform/std_console.h"
@@ -27,6 +28,7 @@ int main(int argc, char** argv) {
   StdConsole console;
   DosFiles files(here);
   SdlHost sdl(screen);
+  sdl.SetWindowCloseKey(scan::AltX);  // closing the window asks "Quit?" as Alt-X does
   Host host{screen, sdl.display(), sdl.speaker(), sdl.keyboard(), console, files};
   auto editor = std::make_unique<Editor>(host);  // the Song is large; keep it off the stack
 

@@ -26,5 +26,6 @@ SdlHost::~SdlHost() {
 Display& SdlHost::display() { return *window_; }
 Speaker& SdlHost::speaker() { return *audio_; }
 Keyboard& SdlHost::keyboard() { return *input_; }
+void SdlHost::SetWindowCloseKey(int scanCode) { input_->SetWindowCloseKey(scanCode); }
 
 }  // namespace qv

@@ -36,6 +36,9 @@ class SdlHost {
   Display& display();
   Speaker& speaker();
   Keyboard& keyboard();
+  // Closing the window is no key: it types 0 and this scan code, which the program chooses.
+  // Until one is set, closing the window types nothing.
+  void SetWindowCloseKey(int scanCode);
 
  private:
   std::unique_ptr<sdl::Window> window_;

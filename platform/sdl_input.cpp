@@ -1,5 +1,5 @@
 // The window's events: key presses translated once into DOS characters and scan codes
-// (see sdl_keys.cpp), typed text, window changes, and closing the window as Alt-X.
+// (see sdl_keys.cpp), typed text, window changes, and closing the window as the key the program names.
 #include "platform/sdl_keys.h"
 #include "platform/sdl_parts.h"
 
@@ -55,9 +55,11 @@ void Input::Handle(const SDL_Event& event) {
       if (dropText_) return;
       for (int ch : TextToDosChars(event.text.text)) Push(ch);
       break;
-    case SDL_QUIT:  // closing the window: as if Alt-X were pressed
-      Push(0);
-      Push(45);
+    case SDL_QUIT:  // closing the window: the key the program named for it
+      if (windowCloseScanCode_ != 0) {
+        Push(0);
+        Push(windowCloseScanCode_);
+      }
       break;
     case SDL_WINDOWEVENT:
       switch (event.window.event) {

@@ -52,6 +52,7 @@ class Input : public Keyboard {
   bool KeyPressed() override; // pumps events without blocking
 
   void Pump();  // handles every waiting event, never blocks
+  void SetWindowCloseKey(int scanCode) { windowCloseScanCode_ = scanCode; }
 
  private:
   void Handle(const SDL_Event& event);
@@ -60,6 +61,7 @@ class Input : public Keyboard {
   Window& window_;
   std::deque<int> keys_;
   bool dropText_ = false;  // the text of a key that already gave its code (Alt, Ctrl)
+  int windowCloseScanCode_ = 0;  // 0: closing the window types nothing
 };
 
 // The loudspeaker on the sound card; its queue is the program's clock.
