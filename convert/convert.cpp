@@ -26,9 +26,12 @@ const char* const UsageLines[] = {
     "       where * means to transfer ALL *.QV files in directory.",
 };
 
-// Old record: byte 0 Step, byte 1 unused, bytes 2-3 stored Y, byte 4 Kind.
+// A version 1.5 entry as a version 1.6 one: the same step, stored Y and kind, at the
+// normal octave.
 Record5 ConvertedNote(const Record5& old) {
-  return {old[0], old[2], old[3], old[4], ConvertedOctaveCode};
+  melody::MelodyRecord record = melody::UnpackVersion15(old);
+  record.OctaveCode = ConvertedOctaveCode;
+  return melody::Pack(record);
 }
 
 // Header and trailer carry zeros in the bytes no reader looks at.

@@ -12,15 +12,14 @@ constexpr int MaxNotes = 800;
 constexpr int RestStep = 14;
 constexpr int RestY = 170;
 
-#pragma pack(push, 1)
+// One entry's glyph: its pitch step, the head's Y on the screen, its Kind and OctaveCode.
+// The melody file's 5-byte layout is the file module's business, not this record's.
 struct NoteRecord {
   std::int8_t Step = 0;
   std::int16_t Y = 90;
   char Kind = ' ';
   std::uint8_t OctaveCode = 10;
 };
-#pragma pack(pop)
-static_assert(sizeof(NoteRecord) == 5);
 
 // The Blank: an empty slot after the last entry, drawn as nothing.
 constexpr NoteRecord BlankRecord{0, 90, ' ', 10};

@@ -21,6 +21,10 @@ MelodyRecord Unpack(const Record5& bytes) {
   return record;
 }
 
+MelodyRecord UnpackVersion15(const Record5& bytes) {
+  return Unpack({bytes[0], bytes[2], bytes[3], bytes[4], 0});
+}
+
 // C++ division truncates toward zero, as the file's own div does.
 int EncodeY(int y) { return (y - 60) / 5 * 8 + 100; }
 

@@ -22,6 +22,9 @@ struct MelodyRecord {
 
 Record5 Pack(const MelodyRecord& record);
 MelodyRecord Unpack(const Record5& bytes);
+// A record of the version 1.5 file (.QV): byte 0 Step, byte 1 unused, bytes 2-3 the stored
+// Y, byte 4 Kind; it holds no octave, so OctaveCode comes back 0.
+MelodyRecord UnpackVersion15(const Record5& bytes);
 
 int EncodeY(int y);       // (Y - 60) div 5 * 8 + 100
 int DecodeY(int stored);  // (E - 100) div 8 * 5 + 60, truncating toward zero

@@ -39,6 +39,28 @@ TEST(MelodyFormat, UnpackIsPackReversed) {
   EXPECT_EQ(Bytes(Pack({0, StoredTempo(0.75), 0, 0})).substr(1, 2), std::string("\x4B\x00", 2));
 }
 
+// A version 1.5 record: Step, an unused byte, the stored Y, Kind; no octave.
+TEST(MelodyFormat, Version15RecordsReadTheirFields) {
+  struct Case {
+    Record5 bytes;
+    MelodyRecord fields;
+  };
+  const Case cases[] = {
+      {{0x00, 0x55, 0x94, 0x00, '4'}, {0, 148, '4', 0}},
+      {{0xF3, 0xFF, 0x64, 0x00, 'x'}, {-13, 100, 'x', 0}},
+      {{0x0E, 0x00, 0x14, 0x01, '!'}, {14, 276, '!', 0}},
+      {{0x80, 0x12, 0x00, 0x80, 0xFF}, {-128, -32768, 0xFF, 0}},
+  };
+  for (const Case& c : cases) {
+    const MelodyRecord r = UnpackVersion15(c.bytes);
+    const std::string name = "record " + std::to_string(c.fields.Y);
+    EXPECT_EQ(r.Step, c.fields.Step) << name;
+    EXPECT_EQ(r.Y, c.fields.Y) << name;
+    EXPECT_EQ(r.Kind, c.fields.Kind) << name;
+    EXPECT_EQ(r.OctaveCode, 0) << name;
+  }
+}
+
 TEST(MelodyFormat, EveryStoredYRoundTrips) {
   const int table[][2] = {{60, 100},  {65, 108},  {70, 116},  {75, 124},  {80, 132},
                           {85, 140},  {90, 148},  {95, 156},  {100, 164}, {105, 172},
