@@ -35,8 +35,7 @@ int main(int argc, char** argv) {
   try {
     const int stopCode = StartUp(*editor);
     if (stopCode != 0) return stopCode;
-    const auto table = KeyTable();
-    RunMainLoop(*editor, table.data(), static_cast<int>(table.size()));
+    RunMainLoop(*editor, KeyTable());
     host.display.Close();
     return 0;
   } catch (const RuntimeError& error) {

@@ -146,7 +146,7 @@ int main() {
 
     const auto table = qv::KeyTable();
     for (int k = 0; k < Trials; ++k) {
-      qv::MainLoopStep(ed, table.data(), static_cast<int>(table.size()));  // the note
+      qv::MainLoopStep(ed, table);  // the note
       Trial& t = trials.back();
       if (watch.armed) {
         std::printf("The preview never reached SDL's audio queue (no sound device?).\n");
@@ -154,7 +154,7 @@ int main() {
       }
       t.keyToQueueMs = Ms(watch.queuedAt - keyboard.keyReadAt_);
       t.aheadMs = watch.bytesAhead / BytesPerMs;
-      qv::MainLoopStep(ed, table.data(), static_cast<int>(table.size()));  // Backspace
+      qv::MainLoopStep(ed, table);  // Backspace
     }
   }
   std::filesystem::remove(capture);

@@ -25,7 +25,7 @@ struct Bench {
     for (int k = 0; k < n; ++k) type(hh.keyboard);
     const auto t0 = Clock::now();
     while (hh.keyboard.Pending() > 0)
-      qv::MainLoopStep(ed, table.data(), static_cast<int>(table.size()));
+      qv::MainLoopStep(ed, table);
     const std::chrono::duration<double, std::micro> took = Clock::now() - t0;
     hh.speaker.Clear();
     return took.count() / n;

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -78,9 +79,8 @@ void ResetSong(Editor& ed);
 void DrawStatusLine(Editor& ed);
 void ClearBand(Editor& ed, int y);
 bool AskYesNo(Editor& ed, std::string_view prompt);
-int FatalStop(Editor& ed);  // writes its two lines; returns the exit code 1
-void NewMelody(Editor& ed);  // F9
-void QuitCommand(Editor& ed);  // Alt-X
+void NewMelody(Editor& ed);                           // F9
+void QuitCommand(Editor& ed);                         // Alt-X
 void ShowMessage(Editor& ed, std::string_view text);  // text at (10,170), ErrorBeep, 1 s, clear
 
 // --- config.cpp ---------------------------------------------------------------------
@@ -97,15 +97,14 @@ struct KeyBinding {
   KeyCommand command;
 };
 // Runs the main loop until Alt-X is confirmed.
-void RunMainLoop(Editor& ed, const KeyBinding* table, int tableSize);
+void RunMainLoop(Editor& ed, std::span<const KeyBinding> table);
 // One pass of the loop: snapshot, read, dispatch, cursor display.
-void MainLoopStep(Editor& ed, const KeyBinding* table, int tableSize);
+void MainLoopStep(Editor& ed, std::span<const KeyBinding> table);
 
 // --- staff.cpp: the staff and the glyphs at the cursor ---------------------------------
 void DrawStaffLines(Editor& ed);
 void ClearStaffArea(Editor& ed);
 void DrawClef(Editor& ed);
-void DrawStem(Editor& ed);
 void DrawSharp(Editor& ed);
 void DrawFlat(Editor& ed);
 void DrawOctaveMarks(Editor& ed, double factor);
@@ -131,13 +130,10 @@ void PageDown(Editor& ed);
 void CursorDisplay(Editor& ed);  // after each key
 
 // --- entry.cpp: note entry and editing ------------------------------------------------
-bool HasRoom(Editor& ed);
-void EnterNote(Editor& ed);        // Key '1'..'5'
-void EnterDottedNote(Editor& ed);  // ExtKey 120..124
-void EnterRest(Editor& ed);        // Key '!','@','#','$','%','[',']'
-void EnterAccidental(Editor& ed);  // Key '+' or '-'
-void StoreNote(Editor& ed);
-void OpenGap(Editor& ed);
+void EnterNote(Editor& ed);           // Key '1'..'5'
+void EnterDottedNote(Editor& ed);     // Alt-1..Alt-5
+void EnterRest(Editor& ed);           // Key '!','@','#','$','%','[',']'
+void EnterAccidental(Editor& ed);     // Key '+' or '-'
 void DeleteBeforeCursor(Editor& ed);  // Backspace
 void ToggleInsertMode(Editor& ed);    // Ins
 void OctaveUp(Editor& ed);            // Ctrl-PgUp
@@ -160,8 +156,6 @@ void TempoMenu(Editor& ed);  // F5
 void ShowTempoName(Editor& ed, std::string_view text);
 
 // --- help.cpp: the help panels -------------------------------------------------------
-void OpenHelpPanel(Editor& ed);
-void DrawKeyCap(Editor& ed, int x, int y, std::string_view text);
 void ShowKeyLegend(Editor& ed);
 void HelpLoading(Editor& ed);
 void HelpSaving(Editor& ed);

@@ -33,23 +33,65 @@ void DrawNewNote(Editor& ed, int kind) {
   st.PreviewSound = false;
 }
 
-}  // namespace
-
-bool HasRoom(Editor& ed) {
-  if (ed.song.Count < MaxNotes) return true;
+// A full Song takes no more entries: the key is refused with the ErrorBeep.
+bool RefusedWhenFull(Editor& ed) {
+  if (ed.song.Count < MaxNotes) return false;
   ErrorBeep(ed);
-  return false;
+  return true;
 }
 
+void OpenGap(Editor& ed) {
+  EditorState& st = ed.state;
+  Song& song = ed.song;
+  for (int i = song.Count; i >= st.Cursor + 1; --i) MoveEntry(song, i, i + 1);
+  ++song.Count;
+  const int last = LastOnPage(ed);
+  const std::int16_t keptStep = st.CursorStep;
+  const std::int16_t keptDuration = st.CurrentDuration;
+  const std::int16_t keptY = st.CursorY;
+  // CursorX already stands after the new glyph: each moved entry lands one column right.
+  st.ClearColumn = true;
+  for (int i = st.Cursor + 2; i <= last; ++i) RedrawNote(ed, i);
+  st.ClearColumn = false;
+  st.CursorX = static_cast<std::int16_t>(st.PrevX + ColumnWidth);
+  st.CursorStep = keptStep;
+  st.CurrentDuration = keptDuration;
+  st.CursorY = keptY;
+  DrawStatusLine(ed);
+  DrawStaffLines(ed);
+}
+
+void StoreNote(Editor& ed) {
+  EditorState& st = ed.state;
+  Song& song = ed.song;
+  if (st.Cursor == song.Count) {
+    ++song.Count;
+    DrawStatusLine(ed);
+  } else if (st.InsertMode) {
+    OpenGap(ed);
+  } else {
+    DrawStaffLines(ed);  // the column erase took the lines away there
+  }
+  const int i = ++st.Cursor;
+  song.Freq[i] = static_cast<std::int16_t>(StepFrequency(st.CursorStep, ed.OctaveFactor));
+  song.Dur[i] = st.CurrentDuration;
+  song.Notes[i] =
+      NoteRecord{static_cast<std::int8_t>(st.CursorStep), st.CursorY, static_cast<char>(st.Key),
+                 static_cast<std::uint8_t>(OctaveCodeOf(ed.OctaveFactor))};
+  ColumnMoved(ed);
+}
+
+}  // namespace
+
 void EnterNote(Editor& ed) {
-  if (!HasRoom(ed)) return;
+  if (RefusedWhenFull(ed)) return;
   ed.state.SavedFlag = false;
   DrawNewNote(ed, ed.state.Key);
   StoreNote(ed);
 }
 
 void EnterDottedNote(Editor& ed) {
-  if (!HasRoom(ed)) return;
+  if (RefusedWhenFull(ed)) return;
   EditorState& st = ed.state;
   st.SavedFlag = false;
   st.Key = DottedKindForKey(st.ExtKey);
@@ -59,7 +101,7 @@ void EnterDottedNote(Editor& ed) {
 }
 
 void EnterRest(Editor& ed) {
-  if (!HasRoom(ed)) return;
+  if (RefusedWhenFull(ed)) return;
   EditorState& st = ed.state;
   Screen& screen = ed.screen();
   st.SavedFlag = false;
@@ -80,7 +122,7 @@ void EnterRest(Editor& ed) {
 }
 
 void EnterAccidental(Editor& ed) {
-  if (!HasRoom(ed)) return;
+  if (RefusedWhenFull(ed)) return;
   EditorState& st = ed.state;
   const bool sharp = st.Key == '+';
   const int target = sharp ? st.CursorStep - 1 : st.CursorStep + 1;
@@ -126,47 +168,6 @@ void EnterAccidental(Editor& ed) {
     st.CurrentDuration = DottedLength(st.CurrentDuration);
   StoreNote(ed);
   st.CursorStep = naturalStep;
-}
-
-void StoreNote(Editor& ed) {
-  EditorState& st = ed.state;
-  Song& song = ed.song;
-  if (st.Cursor == song.Count) {
-    ++song.Count;
-    DrawStatusLine(ed);
-  } else if (st.InsertMode) {
-    OpenGap(ed);
-  } else {
-    DrawStaffLines(ed);  // the column erase took the lines away there
-  }
-  const int i = ++st.Cursor;
-  song.Freq[i] = static_cast<std::int16_t>(StepFrequency(st.CursorStep, ed.OctaveFactor));
-  song.Dur[i] = st.CurrentDuration;
-  song.Notes[i] =
-      NoteRecord{static_cast<std::int8_t>(st.CursorStep), st.CursorY, static_cast<char>(st.Key),
-                 static_cast<std::uint8_t>(OctaveCodeOf(ed.OctaveFactor))};
-  ColumnMoved(ed);
-}
-
-void OpenGap(Editor& ed) {
-  EditorState& st = ed.state;
-  Song& song = ed.song;
-  for (int i = song.Count; i >= st.Cursor + 1; --i) MoveEntry(song, i, i + 1);
-  ++song.Count;
-  const int last = LastOnPage(ed);
-  const std::int16_t keptStep = st.CursorStep;
-  const std::int16_t keptDuration = st.CurrentDuration;
-  const std::int16_t keptY = st.CursorY;
-  // CursorX already stands after the new glyph: each moved entry lands one column right.
-  st.ClearColumn = true;
-  for (int i = st.Cursor + 2; i <= last; ++i) RedrawNote(ed, i);
-  st.ClearColumn = false;
-  st.CursorX = static_cast<std::int16_t>(st.PrevX + ColumnWidth);
-  st.CursorStep = keptStep;
-  st.CurrentDuration = keptDuration;
-  st.CursorY = keptY;
-  DrawStatusLine(ed);
-  DrawStaffLines(ed);
 }
 
 void DeleteBeforeCursor(Editor& ed) {

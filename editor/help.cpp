@@ -70,20 +70,6 @@ constexpr CommandPanel OutputPanel = {
      "you will create a file of that form on the disk."}};
 // clang-format on
 
-void ShowCommandPanel(Editor& ed, const CommandPanel& panel) {
-  Screen& s = ed.screen();
-  OpenHelpPanel(ed);
-  s.OutTextXY(TextX, 130, panel.title);
-  s.SetLineStyle(LineWidth::Normal);
-  s.Line(TextX, 138, panel.underlineEndX, 138);
-  for (int i = 0; i < 3; ++i) {
-    if (panel.lines[i] != nullptr) s.OutTextXY(TextX, PanelLineY[i], panel.lines[i]);
-  }
-  s.SetColor(ed.config.Foreground);
-}
-
-}  // namespace
-
 void OpenHelpPanel(Editor& ed) {
   Screen& s = ed.screen();
   s.SetColor(ed.config.Background);
@@ -99,6 +85,20 @@ void DrawKeyCap(Editor& ed, int x, int y, std::string_view text) {
   s.OutTextXY(x, y, text);
   s.SetColor(ed.config.Background);
 }
+
+void ShowCommandPanel(Editor& ed, const CommandPanel& panel) {
+  Screen& s = ed.screen();
+  OpenHelpPanel(ed);
+  s.OutTextXY(TextX, 130, panel.title);
+  s.SetLineStyle(LineWidth::Normal);
+  s.Line(TextX, 138, panel.underlineEndX, 138);
+  for (int i = 0; i < 3; ++i) {
+    if (panel.lines[i] != nullptr) s.OutTextXY(TextX, PanelLineY[i], panel.lines[i]);
+  }
+  s.SetColor(ed.config.Foreground);
+}
+
+}  // namespace
 
 void ShowKeyLegend(Editor& ed) {
   OpenHelpPanel(ed);

@@ -23,25 +23,25 @@ void ReadOneKey(Editor& ed) {
   if (st.Key == 0) st.ExtKey = ed.host.keyboard.ReadKey();
 }
 
-KeyCommand FindCommand(const EditorState& st, const KeyBinding* table, int tableSize) {
-  for (int i = 0; i < tableSize; ++i) {
-    if (table[i].key == st.Key && table[i].extKey == st.ExtKey) return table[i].command;
+KeyCommand FindCommand(const EditorState& st, std::span<const KeyBinding> table) {
+  for (const KeyBinding& binding : table) {
+    if (binding.key == st.Key && binding.extKey == st.ExtKey) return binding.command;
   }
   return nullptr;  // keys without a command are ignored
 }
 
 }  // namespace
 
-void MainLoopStep(Editor& ed, const KeyBinding* table, int tableSize) {
+void MainLoopStep(Editor& ed, std::span<const KeyBinding> table) {
   TakeSnapshot(ed.state);
   ReadOneKey(ed);
-  if (KeyCommand command = FindCommand(ed.state, table, tableSize)) RunKeepingHistory(ed, command);
+  if (KeyCommand command = FindCommand(ed.state, table)) RunKeepingHistory(ed, command);
   CursorDisplay(ed);
 }
 
-void RunMainLoop(Editor& ed, const KeyBinding* table, int tableSize) {
+void RunMainLoop(Editor& ed, std::span<const KeyBinding> table) {
   do {
-    MainLoopStep(ed, table, tableSize);
+    MainLoopStep(ed, table);
   } while (!(ed.state.ExtKey == scan::AltX && ed.state.SavedFlag));
 }
 

@@ -126,6 +126,15 @@ void DrawDot(Editor& ed, int x, int y) {
     for (int dx = -r.half; dx <= r.half; ++dx) ed.screen().PutPixel(x + dx, y + r.dy, Fg(ed));
 }
 
+void DrawStem(Editor& ed) {
+  const int x = ed.state.CursorX, y = ed.state.CursorY;
+  ed.screen().SetColor(Fg(ed));
+  if (StemDown(ed))
+    ed.screen().Line(x - 9, y, x - 9, y + 30);
+  else
+    ed.screen().Line(x + 9, y, x + 9, y - 30);
+}
+
 enum class Head { None, Hollow, Filled };
 enum class Repeat { None, Begin, End };
 
@@ -213,15 +222,6 @@ void DrawClef(Editor& ed) {
   s.LineTo(40, 76);
   s.LineTo(10, 97);
   s.Circle(32, 100, 23);
-}
-
-void DrawStem(Editor& ed) {
-  const int x = ed.state.CursorX, y = ed.state.CursorY;
-  ed.screen().SetColor(Fg(ed));
-  if (StemDown(ed))
-    ed.screen().Line(x - 9, y, x - 9, y + 30);
-  else
-    ed.screen().Line(x + 9, y, x + 9, y - 30);
 }
 
 void DrawSharp(Editor& ed) {

@@ -46,6 +46,14 @@ void DrawFixedScreen(Editor& ed) {
   s.OutTextXY(245, 30, "Version 1.6");
 }
 
+// The two lines that close a stop before the window opens; the exit code 1.
+int FatalStop(Editor& ed) {
+  Console& console = ed.host.console;
+  console.WriteLine("See QV.DOC for more information or write me:");
+  console.WriteLine("  the README.md of Quaverly tells how to set up and where to ask.");
+  return 1;
+}
+
 }  // namespace
 
 int StartUp(Editor& ed) {
@@ -101,13 +109,6 @@ void ResetSong(Editor& ed) {
   if (ed.config.DefaultTempo > 0)
     ShowTempoName(ed, ed.config.TempoList[ed.config.DefaultTempo].Name);
   DrawStatusLine(ed);
-}
-
-int FatalStop(Editor& ed) {
-  Console& console = ed.host.console;
-  console.WriteLine("See QV.DOC for more information or write me:");
-  console.WriteLine("  the README.md of Quaverly tells how to set up and where to ask.");
-  return 1;
 }
 
 void NewMelody(Editor& ed) {

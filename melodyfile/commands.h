@@ -13,13 +13,13 @@ namespace qv {
 // accepted with Enter (the proposal when Enter comes first), or nothing after "Bad file name!".
 std::optional<std::string> AskFileName(Editor& ed);
 void SaveMelody(Editor& ed);  // F2
-void SortNames(Editor& ed, int n);
 void LoadMelody(Editor& ed);  // F3
 
 enum class MelodyRead { Loaded, Shortened, CannotOpen, NotForThisVersion };
 // F3's reading of one melody file, drawing nothing: the entries with Freq and Dur under the
-// running configuration, the tempo, Name (baseName's first 12 characters) and FileName. Shortened:
-// the file held more entries than the Song has room for, and the first ones were read.
+// running configuration, the tempo, Name (baseName's first 12 characters) and FileName.
+// Shortened: the file held more entries than the Song has room for, and the first ones were
+// read.
 // CannotOpen and NotForThisVersion leave the Song as it was (a refused file of another
 // version leaves its name, so that F2 proposes it).
 MelodyRead ReadMelodyFile(Editor& ed, const DosFiles& files, std::string_view dosPath,

@@ -31,7 +31,7 @@ std::vector<Listed> FindMelodyFiles(Editor& ed) {
     if (base.empty()) continue;  // a file named by its extension alone has nothing to show
     found.push_back({std::move(base), rec.Name});
   }
-  // The order of SortNames: by character code, a prefix before the longer name.
+  // By character code, a prefix before the longer name.
   std::stable_sort(found.begin(), found.end(),
                    [](const Listed& a, const Listed& b) { return a.baseName < b.baseName; });
   return found;
@@ -77,21 +77,6 @@ void ShowLoadedSong(Editor& ed, MelodyRead result) {
 }
 
 }  // namespace
-
-void SortNames(Editor& ed, int n) {
-  auto& names = ed.ChoiceList;
-  n = std::min(n, MaxChoices);
-  bool swapped = true;
-  for (int p = 1; p <= n - 1 && swapped; ++p) {
-    swapped = false;
-    for (int j = 1; j <= n - p; ++j) {
-      if (names[j] > names[j + 1]) {
-        std::swap(names[j], names[j + 1]);
-        swapped = true;
-      }
-    }
-  }
-}
 
 MelodyRead ReadMelodyFile(Editor& ed, const DosFiles& files, std::string_view dosPath,
                           const std::string& baseName) {

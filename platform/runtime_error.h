@@ -10,7 +10,7 @@ namespace qv {
 
 namespace ioerr {
 constexpr int FileNotFound = 2, PathNotFound = 3, TooManyOpenFiles = 4, AccessDenied = 5,
-              DiskFull = 101, ReadError = 100, WriteError = 101, FileNotOpen = 103,
+              ReadError = 100, WriteError = 101, FileNotOpen = 103,
               InvalidNumericFormat = 106;
 }
 

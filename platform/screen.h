@@ -17,9 +17,8 @@ class Screen {
  public:
   static constexpr int Width = 640;
   static constexpr int Height = 200;
-  // Width of a pixel over its height when 640 x 200 is shown at 4:3 (200/640 * 4/3).
-  static constexpr double Aspect = 0.4167;
-  // The y radius that Circle and Arc use for an x radius: trunc(radius * Aspect).
+  // The y radius that Circle and Arc use for an x radius: trunc(radius * 0.4167), the
+  // width of a pixel over its height when 640 x 200 is shown at 4:3 (200/640 * 4/3).
   static int EllipseYRadius(int radius);
 
   Screen();
@@ -31,7 +30,6 @@ class Screen {
   void SetColor(int color);
   int GetColor() const { return color_; }
   void SetFillStyle(int color);  // solid fill in that colour
-  int GetFillColor() const { return fillColor_; }
   void SetLineStyle(LineWidth width);
 
   void PutPixel(int x, int y, int color);  // clipped

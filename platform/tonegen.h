@@ -31,8 +31,6 @@ class ToneGenerator {
   void Render(int freqHz, int durationMs, std::vector<std::int16_t>& out);
   void RenderSamples(int freqHz, long long count, std::vector<std::int16_t>& out);
 
-  void Reset() { phase_ = 0; }
-
  private:
   int rate_;
   // Position within the current period in units of 1/rate of a cycle (0 .. rate - 1): an

@@ -293,7 +293,7 @@ TEST(Undo, SavedFlagFollowsTheSavedSongAndFilesStayAsWritten) {
     // Back at the saved Song, Alt-X quits without a question: F1 after it is never read.
     rig.hh.keyboard.TypeExt(scan::AltX);
     rig.hh.keyboard.TypeExt(scan::F1);
-    RunMainLoop(rig.ed, table.data(), static_cast<int>(table.size()));
+    RunMainLoop(rig.ed, table);
     EXPECT_EQ(rig.hh.keyboard.Pending(), 2u) << c.name;
   }
 }

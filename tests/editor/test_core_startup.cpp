@@ -214,13 +214,12 @@ TEST(CoreStartUp, NewMelodyLeavesTheStartStaff) {
 // The loop ends on Alt-X once SavedFlag is true; a No keeps the editor running.
 TEST(CoreStartUp, AltXQuitsAtOnceOrAfterYes) {
   const auto table = KeyTable();
-  const int size = static_cast<int>(table.size());
   {
     SCOPED_TRACE("right after start");
     Rig s{Rig::Started{}};
     s.hh.keyboard.TypeExt(scan::AltX);
     s.hh.keyboard.TypeExt(scan::F1);  // must not be read
-    RunMainLoop(s.ed, table.data(), size);
+    RunMainLoop(s.ed, table);
     EXPECT_EQ(s.hh.keyboard.Pending(), 2u);
   }
   {
@@ -230,7 +229,7 @@ TEST(CoreStartUp, AltXQuitsAtOnceOrAfterYes) {
     s.hh.keyboard.TypeExt(scan::F9);
     s.hh.keyboard.Type("y");
     s.hh.keyboard.TypeExt(scan::AltX);
-    RunMainLoop(s.ed, table.data(), size);
+    RunMainLoop(s.ed, table);
     EXPECT_EQ(s.hh.keyboard.Pending(), 0u);
   }
   {
@@ -245,7 +244,7 @@ TEST(CoreStartUp, AltXQuitsAtOnceOrAfterYes) {
     s.hh.keyboard.TypeExt(scan::AltX);
     s.hh.keyboard.Type("y");
     s.hh.keyboard.TypeExt(scan::F1);  // must not be read
-    RunMainLoop(s.ed, table.data(), size);
+    RunMainLoop(s.ed, table);
     EXPECT_EQ(s.hh.keyboard.Pending(), 2u);
     EXPECT_EQ(s.ed.song.Count, 2);
     EXPECT_EQ(s.ed.song.Notes[1].Kind, '3');

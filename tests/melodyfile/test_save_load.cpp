@@ -304,21 +304,17 @@ TEST(SaveMelody, FailingWriteKeepsTheFileItWouldReplace) {
 
 // ---- the list of melody files ----------------------------------------------------------
 
-TEST(SortNames, CharacterOrderNotNumeric) {
+// F3 lists by character code, not by number, a prefix before the longer name.
+TEST(LoadMelody, ListsInCharacterOrderNotNumeric) {
   Rig rig;
   SetUpForFiles(rig);
-  auto& list = rig.ed.ChoiceList;
-  list[1] = "B";
-  list[2] = "A10";
-  list[3] = "A2";
-  list[4] = "A";
-  list[5] = "a";
-  SortNames(rig.ed, 5);
-  EXPECT_EQ(list[1], "A");
-  EXPECT_EQ(list[2], "A10");
-  EXPECT_EQ(list[3], "A2");
-  EXPECT_EQ(list[4], "B");
-  EXPECT_EQ(list[5], "a");
+  for (const char* name : {"B", "A10", "A2", "A", "a"})
+    rig.PutLibFile(std::string(name) + ".TUN", MelodyFile({}, 100));
+  rig.hh.keyboard.Type("\x1b");
+  LoadMelody(rig.ed);
+  const std::vector<std::string> listed(rig.ed.ChoiceList.begin() + 1,
+                                        rig.ed.ChoiceList.begin() + 6);
+  EXPECT_EQ(listed, (std::vector<std::string>{"A", "A10", "A2", "B", "a"}));
 }
 
 TEST(LoadMelody, NoFilesChangesNothing) {
@@ -537,7 +533,7 @@ TEST(SaveAndLoad, AcceptedShownNameWritesBackToTheLongNamedFile) {
   for (const Case& c : cases) {
     Rig rig;
     const std::string original = MelodyFile({Rec(0, 148, '3', 10)}, 100);
-    rig.PutFile("FRERE_JACQUES.TUN", original);
+    rig.PutLibFile("FRERE_JACQUES.TUN", original);
     rig.hh.keyboard.TypeExt(scan::F3);
     rig.hh.keyboard.Type("\r4");
     rig.hh.keyboard.TypeExt(scan::F2);

@@ -182,8 +182,7 @@ class WatchingSpeaker : public Speaker {
 
 // Runs one pass of the main loop per key until the script is used up.
 inline void RunPendingKeys(Editor& ed, const ScriptedKeyboard& keyboard) {
-  const auto table = KeyTable();
-  while (keyboard.Pending() > 0) MainLoopStep(ed, table.data(), static_cast<int>(table.size()));
+  while (keyboard.Pending() > 0) MainLoopStep(ed, KeyTable());
 }
 
 // Writes the Song in the output form the chooser lists as listText, found by its name so
