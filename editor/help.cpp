@@ -11,14 +11,14 @@ namespace {
 constexpr int PanelLeft = 50, PanelTop = 128, PanelRight = 510, PanelBottom = 168;
 constexpr int TextX = 60;
 
-struct KeyCapSpec {
+struct LegendKeyCap {
   int x, y;
   char symbol;  // a character of the PC character set
 };
 
 // Arrows up, down, left, right and the '+' and '-' keys, on the spaces the legend leaves.
 // clang-format off
-constexpr KeyCapSpec LegendKeyCaps[] = {
+constexpr LegendKeyCap LegendKeyCaps[] = {
     {60, 130, 24}, {76, 130, 25}, {388, 130, '+'},
     {60, 140, 27}, {76, 140, 26}, {388, 140, '-'},
 };
@@ -102,7 +102,7 @@ void ShowCommandPanel(Editor& ed, const CommandPanel& panel) {
 
 void ShowKeyLegend(Editor& ed) {
   OpenHelpPanel(ed);
-  for (const KeyCapSpec& cap : LegendKeyCaps)
+  for (const LegendKeyCap& cap : LegendKeyCaps)
     DrawKeyCap(ed, cap.x, cap.y, std::string(1, cap.symbol));
   for (const TextLine& line : LegendLines) ed.screen().OutTextXY(TextX, line.y, line.text);
 }
