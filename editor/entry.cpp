@@ -77,7 +77,7 @@ void StoreNote(Editor& ed) {
   song.Dur[i] = st.CurrentDuration;
   song.Notes[i] =
       NoteRecord{static_cast<std::int8_t>(st.CursorStep), st.CursorY, static_cast<char>(st.Key),
-                 static_cast<std::uint8_t>(OctaveCodeOf(ed.OctaveFactor))};
+                 static_cast<std::uint8_t>(OctaveCodeFor(ed.OctaveFactor))};
   ColumnMoved(ed);
 }
 

@@ -107,11 +107,11 @@ int StepFrequency(int step, double octaveFactor) {
   return Round(hz * octaveFactor);
 }
 
-int OctaveCodeOf(double octaveFactor) {
+int OctaveCodeFor(double octaveFactor) {
   return Round(octaveFactor * 10);
 }
 
-double OctaveFactorOf(int octaveCode) {
+double OctaveFactorFor(int octaveCode) {
   return octaveCode / 10.0;
 }
 

@@ -66,8 +66,8 @@ int KindDuration(char kind, const std::array<std::int16_t, 6>& noteDurations);
 // rest and for a forbidden or unknown step, which sound as silence.
 int StepFrequency(int step, double octaveFactor);
 // The octave code a NoteRecord keeps (round(factor * 10)) and the factor it stands for.
-int OctaveCodeOf(double octaveFactor);
-double OctaveFactorOf(int octaveCode);
+int OctaveCodeFor(double octaveFactor);
+double OctaveFactorFor(int octaveCode);
 
 // Status text of an octave code (round(OctaveFactor * 10)): "24 down" .. "24 up".
 const char* OctaveName(int octaveCode);

@@ -26,7 +26,7 @@ void DrawStatusLine(Editor& ed) {
   s.OutTextXY(150, 1, "Length : " + std::to_string(ed.song.Count) + " notes");
   s.OutTextXY(320, 1, "Page : " + std::to_string(st.Page));
   if (st.InsertMode) s.OutTextXY(420, 1, "Insert");
-  s.OutTextXY(500, 1, std::string("Octave : ") + OctaveName(OctaveCodeOf(ed.OctaveFactor)));
+  s.OutTextXY(500, 1, std::string("Octave : ") + OctaveName(OctaveCodeFor(ed.OctaveFactor)));
 }
 
 void ClearBand(Editor& ed, int y) {

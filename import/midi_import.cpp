@@ -56,7 +56,7 @@ std::vector<Value> NoteValues(const std::array<std::int16_t, 6>& d, double facto
   std::vector<Value> values;
   for (int k = 1; k <= 5; ++k) {
     const int plain = d[k];
-    const int dotted = std::min(Round(d[k] * 1.5), 32767);
+    const int dotted = DottedLength(d[k]);
     // Lengths 0 and 1 mark repeats; such a value cannot hold a note.
     if (plain >= 2) values.push_back({static_cast<char>('0' + k), plain, Round(plain * factor)});
     if (dotted >= 2)
@@ -303,8 +303,8 @@ MidiImport ImportMidi(const std::string& bytes, const ImportSettings& settings) 
     song.Notes[i] = e.record;
     song.Dur[i] = static_cast<std::int16_t>(e.dur);
     // Freq as loading the written file gives it: the octave code over ten.
-    const int hz = PitchTable(e.record.Step);
-    song.Freq[i] = static_cast<std::int16_t>(hz > 0 ? Round(hz * (e.record.OctaveCode / 10.0)) : 0);
+    song.Freq[i] = static_cast<std::int16_t>(
+        StepFrequency(e.record.Step, OctaveFactorFor(e.record.OctaveCode)));
     if (e.record.Step != RestStep) ++report.notesKept;
   }
   report.entriesCut = bestFit.cut;

@@ -107,7 +107,7 @@ MelodyRead ReadMelodyFile(Editor& ed, const DosFiles& files, std::string_view do
     const NoteRecord& note = file.Notes[i - 1];
     song.Notes[i] = note;
     song.Freq[i] =
-        static_cast<std::int16_t>(StepFrequency(note.Step, OctaveFactorOf(note.OctaveCode)));
+        static_cast<std::int16_t>(StepFrequency(note.Step, OctaveFactorFor(note.OctaveCode)));
     song.Dur[i] = static_cast<std::int16_t>(KindDuration(note.Kind, ed.config.NoteDurations));
   }
   song.Notes[0] = file.Trailer;
