@@ -104,13 +104,16 @@ void ColumnMoved(Editor& ed) {
   DrawColumnPointer(ed, st.CursorX);
 }
 
+bool PitchPutBack(EditorState& st) {
+  if (std::abs(st.CursorStep) <= StepsOnStaff) return false;
+  st.CursorStep = st.PrevStep;
+  st.CursorY = st.PrevY;
+  return true;
+}
+
 void DrawPitchPointer(Editor& ed) {
   EditorState& st = ed.state;
-  if (std::abs(st.CursorStep) > StepsOnStaff) {
-    st.CursorStep = st.PrevStep;
-    st.CursorY = st.PrevY;
-    return;
-  }
+  if (PitchPutBack(st)) return;
   const int right = ed.screen().GetMaxX();
   EraseBox(ed, right - 9, st.PrevY - 5, right, st.PrevY + 5);
   DrawPitchTriangle(ed, st.CursorY);

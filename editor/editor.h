@@ -116,6 +116,9 @@ void MendStaffLine(Editor& ed, int x, int y, int step);
 
 // --- cursor.cpp: pages, redraw and cursor movement -------------------------------------
 void ColumnMoved(Editor& ed);
+// The cursor's pitch stays on the staff (steps -12..12): one moved beyond is put back where
+// it stood when the key was read. True when it was put back.
+bool PitchPutBack(EditorState& st);
 void DrawPitchPointer(Editor& ed);
 void ShowPage(Editor& ed);
 void RedrawNote(Editor& ed, int i);

@@ -303,11 +303,7 @@ void DrawGlyph(Editor& ed, int kind) {
 void DrawCursorCircle(Editor& ed) {
   EditorState& st = ed.state;
   Screen& s = ed.screen();
-  if (std::abs(st.CursorStep) > StepsOnStaff) {
-    st.CursorStep = st.PrevStep;
-    st.CursorY = st.PrevY;
-    return;
-  }
+  if (PitchPutBack(st)) return;
   s.SetColor(Bg(ed));
   s.Circle(st.PrevX, st.PrevY, 10);
   s.SetColor(Fg(ed));
