@@ -9,12 +9,6 @@
 
 namespace qv {
 
-namespace {
-
-constexpr int FirstColumnX = 100;
-
-}  // namespace
-
 CursorPlace TakePlace(const Editor& ed) {
   const EditorState& st = ed.state;
   return {st.Cursor, st.Page, st.CursorX, st.CursorY, st.CursorStep};

@@ -10,9 +10,6 @@ namespace qv {
 
 namespace {
 
-constexpr int FirstColumnX = 100;
-constexpr int ColumnWidth = 35;
-
 // Moves the column pointer onto entry i, first turning to its page when another is shown.
 // The cursor stands before the entry meanwhile, so the page turn inside ColumnMoved (right
 // out of the last column) cannot fire.
