@@ -25,6 +25,17 @@ NoteRecord EntryRecord(const MelodyRecord& stored) {
   return note;
 }
 
+int WriteMelody(RecordWriter& writer, const Song& song) {
+  NoteRecord scratch = song.Notes[0];
+  scratch.Y = VersionMark;
+  if (int rc = writer.Write(Pack(StoredScratch(scratch))); rc != 0) return rc;
+  for (int i = 1; i <= song.Count; ++i) {
+    if (int rc = writer.Write(Pack(StoredEntry(song.Notes[i]))); rc != 0) return rc;
+  }
+  scratch.Y = StoredTempo(song.TempoFactor);
+  return writer.Write(Pack(StoredScratch(scratch)));
+}
+
 ReadStatus ReadMelody(RecordReader& reader, MelodyContents& out) {
   Record5 bytes{};
   const long long records = reader.RecordCount();

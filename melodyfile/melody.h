@@ -33,6 +33,11 @@ struct MelodyContents {
   double TempoFactor() const { return Trailer.Y / 100.0; }
 };
 
+// Writes the Song's records: the header (the scratch record Notes[0] with the version mark),
+// one record per entry and the trailer with the stored tempo. Returns 0 or the error of the
+// first record that could not be written.
+int WriteMelody(RecordWriter& writer, const Song& song);
+
 // Reads an opened melody file whole into `out` (filled only as far as the read came).
 ReadStatus ReadMelody(RecordReader& reader, MelodyContents& out);
 

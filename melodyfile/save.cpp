@@ -30,18 +30,14 @@ void DrawPrompt(Editor& ed, std::string_view text) {
   s.OutTextXY(10, MessageY, text);
 }
 
-// Header, one record per entry with Y in the stored scale, trailer with the tempo. Returns
-// 0 or the error of the first record that could not be written.
+// The Song's records into the new file. The scratch record keeps the trailer's tempo as
+// the last record it stands for.
 int WriteRecords(Editor& ed, RecordWriter& writer) {
-  Song& song = ed.song;
-  NoteRecord& scratch = song.Notes[0];
+  NoteRecord& scratch = ed.song.Notes[0];
   scratch.Y = melody::VersionMark;
-  if (int rc = writer.Write(melody::Pack(melody::StoredScratch(scratch))); rc != 0) return rc;
-  for (int i = 1; i <= song.Count; ++i) {
-    if (int rc = writer.Write(melody::Pack(melody::StoredEntry(song.Notes[i]))); rc != 0) return rc;
-  }
-  scratch.Y = melody::StoredTempo(song.TempoFactor);
-  return writer.Write(melody::Pack(melody::StoredScratch(scratch)));
+  const int rc = melody::WriteMelody(writer, ed.song);
+  if (rc == 0) scratch.Y = melody::StoredTempo(ed.song.TempoFactor);
+  return rc;
 }
 
 // The base name of the file F2 writes for an accepted name. Name may show only the start of
