@@ -50,9 +50,8 @@ bool OpenDataFile(Editor& ed, ExportState& st, const std::string& baseName) {
 
 // The data file named beforehand (qv --export): nothing is asked.
 bool OpenNamedDataFile(Editor& ed, ExportState& st) {
-  ed.song.Name = st.DataName;
-  if (!OpenDataFile(ed, st)) return false;
-  st.OutputFile.Write(st.SavedName);
+  if (!OpenDataFile(ed, st, st.DataName)) return false;
+  st.OutputFile.Write(ed.song.Name);
   return true;
 }
 
