@@ -24,8 +24,7 @@ struct Bench {
     const auto table = qv::KeyTable();
     for (int k = 0; k < n; ++k) type(hh.keyboard);
     const auto t0 = Clock::now();
-    while (hh.keyboard.Pending() > 0)
-      qv::MainLoopStep(ed, table);
+    while (hh.keyboard.Pending() > 0) qv::MainLoopStep(ed, table);
     const std::chrono::duration<double, std::micro> took = Clock::now() - t0;
     hh.speaker.Clear();
     return took.count() / n;

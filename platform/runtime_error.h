@@ -10,8 +10,7 @@ namespace qv {
 
 namespace ioerr {
 constexpr int FileNotFound = 2, PathNotFound = 3, TooManyOpenFiles = 4, AccessDenied = 5,
-              ReadError = 100, WriteError = 101, FileNotOpen = 103,
-              InvalidNumericFormat = 106;
+              ReadError = 100, WriteError = 101, FileNotOpen = 103, InvalidNumericFormat = 106;
 }
 
 class RuntimeError : public std::runtime_error {

@@ -1,5 +1,6 @@
 // The window's events: key presses translated once into DOS characters and scan codes
-// (see sdl_keys.cpp), typed text, window changes, and closing the window as the key the program names.
+// (see sdl_keys.cpp), typed text, window changes, and closing the window as the key the program
+// names.
 #include "platform/sdl_keys.h"
 #include "platform/sdl_parts.h"
 

@@ -150,19 +150,19 @@ TEST(StaffGlyphs, DotsAreSolidAndThreeRowsHigh) {
     int dx, dy;  // the dot's centre: x relative to X, y absolute
   };
   const DotCase cases[] = {
-      {"dotted quarter", 'z', 120, 14, 117}, {"dotted whole", 'x', 60, 14, 57},
+      {"dotted quarter", 'z', 120, 14, 117},   {"dotted whole", 'x', 60, 14, 57},
       {"repeat begin, upper", '[', 90, 9, 85}, {"repeat begin, lower", '[', 90, 9, 95},
       {"repeat end, upper", ']', 90, -9, 85},  {"repeat end, lower", ']', 90, -9, 95},
   };
   for (const DotCase& c : cases) {
-    BareStaff b;
-    b.At(X, c.y);
-    DrawGlyph(b.ed, c.kind);
+    Rig rig;
+    rig.At(X, c.y);
+    DrawGlyph(rig.ed, c.kind);
     const int cx = X + c.dx;
     for (int dy = -2; dy <= 2; ++dy) {
       const int half = dy == 0 ? 2 : (dy == 1 || dy == -1) ? 1 : -1;
       for (int dx = -3; dx <= 3; ++dx)
-        EXPECT_EQ(b.Ink(cx + dx, c.dy + dy), dx >= -half && dx <= half)
+        EXPECT_EQ(rig.Ink(cx + dx, c.dy + dy), dx >= -half && dx <= half)
             << c.what << " at " << dx << "," << dy << " from the dot's centre";
     }
   }

@@ -91,7 +91,7 @@ bool Showed(const Rig& rig, const std::string& text) {
 TEST(AskFileName, KeysDecideTheName) {
   struct Case {
     const char* what;
-    std::vector<int> keys;  // a negative value is an extended key's scan code
+    std::vector<int> keys;            // a negative value is an extended key's scan code
     std::optional<std::string> name;  // nothing: the prompt refused
   };
   const Case cases[] = {
@@ -101,10 +101,12 @@ TEST(AskFileName, KeysDecideTheName) {
       {"Backspace on an empty name does nothing", {8, 8, 'A', 'B', 13}, "AB"},
       {"Backspace erases the last character", {'A', 'B', 8, 'C', 13}, "AC"},
       {"all accepted characters", {'a', 'Z', '0', '9', '-', '_', 13}, "aZ09-_"},
-      {"ten characters then Enter", {'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 'I', 'J', 13},
+      {"ten characters then Enter",
+       {'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 'I', 'J', 13},
        "ABCDEFGHIJ"},
       {"ten characters then Backspace",
-       {'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 'I', 'J', 8}, std::nullopt},
+       {'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 'I', 'J', 8},
+       std::nullopt},
       {"Esc", {27}, std::nullopt},
       {"Esc after typing", {'A', 27}, std::nullopt},
       {"a dot ends the name", {'A', '.', 'B', 13}, std::nullopt},
@@ -532,13 +534,14 @@ TEST(SaveAndLoad, AcceptedShownNameWritesBackToTheLongNamedFile) {
   };
   for (const Case& c : cases) {
     Rig rig;
+    SetUpForFiles(rig);
     const std::string original = MelodyFile({Rec(0, 148, '3', 10)}, 100);
     rig.PutLibFile("FRERE_JACQUES.TUN", original);
     rig.hh.keyboard.TypeExt(scan::F3);
     rig.hh.keyboard.Type("\r4");
     rig.hh.keyboard.TypeExt(scan::F2);
     rig.hh.keyboard.Type(c.typed + "\r");
-    rig.RunKeys();
+    rig.Run();
     EXPECT_EQ(rig.ed.song.Name, c.name) << c.what;
     EXPECT_TRUE(rig.ed.state.SavedFlag) << c.what;
     std::vector<std::string> files;

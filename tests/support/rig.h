@@ -216,7 +216,7 @@ class Rig {
     ed.config.Foreground = 1;
     ed.config.Background = 0;
     ed.config.NoteDurations = {0, 1600, 800, 400, 200, 100};
-    ed.state.NotesPerPage = NotesPerPageFor(hh.screen);
+    ed.state.NotesPerPage = static_cast<std::int16_t>(GlyphColumnsOnPage(hh.screen.GetMaxX()));
   }
   // An editor after StartUp; the start-up sweep is cleared from the speaker's log.
   explicit Rig(const Started& start) {
