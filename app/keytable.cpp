@@ -72,6 +72,8 @@ constexpr KeyBinding Bindings[] = {
 
 }  // namespace
 
-std::span<const KeyBinding> KeyTable() { return Bindings; }
+std::span<const KeyBinding> KeyTable() {
+  return Bindings;
+}
 
 }  // namespace qv

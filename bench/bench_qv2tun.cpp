@@ -55,7 +55,8 @@ int main(int argc, char** argv) {
 
   const int runs = 3;
   double bestConvert = 1e9, bestCopy = 1e9, bestCp = 1e9;
-  const std::string cpCommand = "cp '" + (dir / "BIG.QV").string() + "' '" + (dir / "CP.CPY").string() + "'";
+  const std::string cpCommand =
+      "cp '" + (dir / "BIG.QV").string() + "' '" + (dir / "CP.CPY").string() + "'";
   QuietConsole console;
   qv::DosFiles files(dir);
   for (int i = 0; i < runs; ++i) {
@@ -73,17 +74,19 @@ int main(int argc, char** argv) {
     start = std::chrono::steady_clock::now();
     if (std::system(cpCommand.c_str()) == 0) bestCp = std::min(bestCp, Seconds(start));
   }
-  const bool sizeOk = fs::file_size(dir / "BIG.TUN") == static_cast<std::uintmax_t>(records + 2) * 5;
+  const bool sizeOk =
+      fs::file_size(dir / "BIG.TUN") == static_cast<std::uintmax_t>(records + 2) * 5;
 
-  std::printf("qv2tun bench: %.1f MB .QV file (%lld records), best of %d runs\n", sizeMb, records, runs);
+  std::printf("qv2tun bench: %.1f MB .QV file (%lld records), best of %d runs\n", sizeMb, records,
+              runs);
 #ifndef NDEBUG
   std::printf("  (a debug build: run the release preset for figures that mean something)\n");
 #endif
   std::printf("  convert: %8.1f ms  %7.1f MB/s%s\n", bestConvert * 1e3, sizeMb / bestConvert,
               sizeOk ? "" : "  (TARGET SIZE WRONG)");
   std::printf("  copy:    %8.1f ms  %7.1f MB/s\n", bestCopy * 1e3, sizeMb / bestCopy);
-  std::printf("  cp:      %8.1f ms  %7.1f MB/s  (the cp program, its start included)\n", bestCp * 1e3,
-              sizeMb / bestCp);
+  std::printf("  cp:      %8.1f ms  %7.1f MB/s  (the cp program, its start included)\n",
+              bestCp * 1e3, sizeMb / bestCp);
   std::printf("  ratio convert/copy: %.2f, convert/cp: %.2f (target: at most 2)\n",
               bestConvert / bestCopy, bestConvert / bestCp);
   fs::remove_all(dir);

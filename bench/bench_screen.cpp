@@ -70,11 +70,21 @@ void RedrawWholeScreen(Screen& s) {
   for (int column = 0; column < 15; ++column) {
     const int x = 100 + 35 * column;
     switch (column % 5) {
-      case 0: DrawNote(s, x, 60 + 5 * (column % 13), true, false); break;
-      case 1: DrawNote(s, x, 120 - 5 * (column % 11), true, true); break;
-      case 2: DrawEighthRest(s, x); break;
-      case 3: DrawRepeatBegin(s, x); break;
-      default: DrawNote(s, x, 85, false, false); break;
+      case 0:
+        DrawNote(s, x, 60 + 5 * (column % 13), true, false);
+        break;
+      case 1:
+        DrawNote(s, x, 120 - 5 * (column % 11), true, true);
+        break;
+      case 2:
+        DrawEighthRest(s, x);
+        break;
+      case 3:
+        DrawRepeatBegin(s, x);
+        break;
+      default:
+        DrawNote(s, x, 85, false, false);
+        break;
     }
   }
   s.Bar(0, 135, s.GetMaxX(), 165);

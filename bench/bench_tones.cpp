@@ -26,7 +26,8 @@ int main() {
     buffer.clear();
     const auto start = std::chrono::steady_clock::now();
     generator.Render(freqHz, durationMs, buffer);
-    renderSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    renderSeconds +=
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     // Measured from the stream: a tone's length is its count of sounding (non-zero) samples,
     // a rest's the count of its zeros.
     long long measured = 0;

@@ -23,16 +23,32 @@ struct ChooserWindow {
 };
 
 // Window geometry, counted back from the right edge of the screen.
-int WindowLeft(const Editor& ed) { return ed.host.screen.GetMaxX() - 110; }
-int WindowRight(const Editor& ed) { return ed.host.screen.GetMaxX() - 10; }
+int WindowLeft(const Editor& ed) {
+  return ed.host.screen.GetMaxX() - 110;
+}
+int WindowRight(const Editor& ed) {
+  return ed.host.screen.GetMaxX() - 10;
+}
 constexpr int WindowTop = 127;
 constexpr int WindowBottom = 200;
-int RowTextX(const Editor& ed) { return ed.host.screen.GetMaxX() - 95; }
-int RowTextY(int row) { return 120 + 10 * row; }
-int RowBarLeft(const Editor& ed) { return ed.host.screen.GetMaxX() - 105; }
-int RowBarRight(const Editor& ed) { return ed.host.screen.GetMaxX() - 15; }
-int RowBarTop(int row) { return 118 + 10 * row; }
-int RowBarBottom(int row) { return 128 + 10 * row; }
+int RowTextX(const Editor& ed) {
+  return ed.host.screen.GetMaxX() - 95;
+}
+int RowTextY(int row) {
+  return 120 + 10 * row;
+}
+int RowBarLeft(const Editor& ed) {
+  return ed.host.screen.GetMaxX() - 105;
+}
+int RowBarRight(const Editor& ed) {
+  return ed.host.screen.GetMaxX() - 15;
+}
+int RowBarTop(int row) {
+  return 118 + 10 * row;
+}
+int RowBarBottom(int row) {
+  return 128 + 10 * row;
+}
 
 void FillWindow(Editor& ed, int colour) {
   Screen& s = ed.screen();
@@ -100,8 +116,12 @@ int ListChooser(Editor& ed, const std::array<std::string, MaxChoices + 1>& list,
   for (;;) {
     DrawRow(ed, w.row, ed.ChosenName, ed.config.Foreground, ed.config.Background);
     switch (last) {
-      case scan::Up: w.row -= 1; break;
-      case scan::Down: w.row += 1; break;
+      case scan::Up:
+        w.row -= 1;
+        break;
+      case scan::Down:
+        w.row += 1;
+        break;
       case scan::PgUp:
         w.page -= 1;
         DrawChooserPage(ed, w);
@@ -115,7 +135,8 @@ int ListChooser(Editor& ed, const std::array<std::string, MaxChoices + 1>& list,
         ed.ChosenName.clear();
         if (ed.state.HelpOn) ShowKeyLegend(ed);
         return 0;
-      default: break;
+      default:
+        break;
     }
     if (w.row < 1) w.row = w.rowsOnPage;
     if (w.row > w.rowsOnPage) w.row = 1;

@@ -12,18 +12,18 @@
 #ifndef QV_DOS_H
 #define QV_DOS_H
 
+#include <errno.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <time.h>
-#include <errno.h>
 
 #ifdef __linux__
 #include <fcntl.h>
-#include <unistd.h>
-#include <sys/ioctl.h>
-#include <linux/kd.h>
 #include <linux/input.h>
+#include <linux/kd.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 #endif
 
 enum { QV_UNCHOSEN, QV_CONSOLE, QV_INPUT_DEVICE, QV_SILENT, QV_LOG };
@@ -36,8 +36,7 @@ static unsigned qv_speaker_hz; /* what sounds now; 0 for silence */
 /* The PC's timer clock: a tone of hz is this count divided by hz. */
 #define QV_TIMER_HZ 1193180UL
 
-static void qv_speaker_set(unsigned hz)
-{
+static void qv_speaker_set(unsigned hz) {
 #ifdef __linux__
   if (qv_speaker == QV_CONSOLE) {
     ioctl(qv_speaker_fd, KIOCSOUND, hz ? (unsigned long)(QV_TIMER_HZ / hz) : 0UL);
@@ -55,13 +54,11 @@ static void qv_speaker_set(unsigned hz)
 }
 
 /* A tone left on when the program ends would go on sounding. */
-static void qv_speaker_quiet(void)
-{
+static void qv_speaker_quiet(void) {
   qv_speaker_set(0);
 }
 
-static void qv_speaker_choose(void)
-{
+static void qv_speaker_choose(void) {
   const char *log = getenv("QV_SPEAKER_LOG");
   if (qv_speaker != QV_UNCHOSEN) return;
   qv_speaker = QV_SILENT;
@@ -97,22 +94,19 @@ static void qv_speaker_choose(void)
 }
 
 /* A tone of hz from now on; below 19 Hz, which the PC's timer cannot make, silence. */
-static void sound(unsigned hz)
-{
+static void sound(unsigned hz) {
   qv_speaker_choose();
   qv_speaker_hz = hz >= 19 ? hz : 0;
   qv_speaker_set(qv_speaker_hz);
 }
 
-static void nosound(void)
-{
+static void nosound(void) {
   qv_speaker_choose();
   qv_speaker_hz = 0;
   qv_speaker_set(0);
 }
 
-static void delay(unsigned ms)
-{
+static void delay(unsigned ms) {
   struct timespec wait;
   qv_speaker_choose();
   if (qv_speaker == QV_LOG) {

@@ -44,7 +44,7 @@ struct OutputForm {
   const char* ListText;
   bool (*Header)(Editor& ed, ExportState& st);
   void (*Entry)(Editor& ed, ExportState& st, int i);  // nullptr: the form takes no walk
-  void (*Trailer)(Editor& ed, ExportState& st);  // nullptr: the form has none
+  void (*Trailer)(Editor& ed, ExportState& st);       // nullptr: the form has none
 };
 
 // The form table, 1..AllFormCount: F7's ten in the order its chooser offers them, then

@@ -26,9 +26,13 @@ MelodyRecord UnpackVersion15(const Record5& bytes) {
 }
 
 // C++ division truncates toward zero, as the file's own div does.
-int EncodeY(int y) { return (y - 60) / 5 * 8 + 100; }
+int EncodeY(int y) {
+  return (y - 60) / 5 * 8 + 100;
+}
 
-int DecodeY(int stored) { return (stored - 100) / 8 * 5 + 60; }
+int DecodeY(int stored) {
+  return (stored - 100) / 8 * 5 + 60;
+}
 
 std::int16_t StoredTempo(double tempoFactor) {
   const double stored = std::round(tempoFactor * 100.0);  // halves away from zero

@@ -11,7 +11,9 @@ void RecordingSpeaker::Sound(int freqHz) {
   changes_.push_back({clock_.nowMs, freqHz});
 }
 
-void RecordingSpeaker::NoSound() { Sound(0); }
+void RecordingSpeaker::NoSound() {
+  Sound(0);
+}
 
 void RecordingSpeaker::Delay(int durationMs) {
   if (durationMs < 0) durationMs = 0;
@@ -33,7 +35,9 @@ void ScriptedKeyboard::TypeExt(int scanCode) {
   keys_.push_back({clock_.nowMs, scanCode});
 }
 
-void ScriptedKeyboard::TypeAt(long long timeMs, int ch) { keys_.push_back({timeMs, ch}); }
+void ScriptedKeyboard::TypeAt(long long timeMs, int ch) {
+  keys_.push_back({timeMs, ch});
+}
 
 void ScriptedKeyboard::TypeExtAt(long long timeMs, int scanCode) {
   keys_.push_back({timeMs, 0});

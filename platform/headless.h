@@ -59,9 +59,9 @@ class ScriptedKeyboard : public Keyboard {
  public:
   explicit ScriptedKeyboard(VirtualClock& clock) : clock_(clock) {}
 
-  void Type(std::string_view chars);       // plain characters, available at once
-  void TypeExt(int scanCode);              // 0 followed by the scan code
-  void TypeAt(long long timeMs, int ch);   // one character that arrives at a virtual time
+  void Type(std::string_view chars);      // plain characters, available at once
+  void TypeExt(int scanCode);             // 0 followed by the scan code
+  void TypeAt(long long timeMs, int ch);  // one character that arrives at a virtual time
   void TypeExtAt(long long timeMs, int scanCode);
   std::size_t Pending() const { return keys_.size(); }
 

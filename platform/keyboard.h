@@ -8,8 +8,8 @@ namespace qv {
 namespace scan {
 constexpr int F1 = 59, F2 = 60, F3 = 61, F4 = 62, F5 = 63, F6 = 64, F7 = 65, F8 = 66, F9 = 67,
               F10 = 68;
-constexpr int Up = 72, Down = 80, Left = 75, Right = 77, Home = 71, End = 79, PgUp = 73,
-              PgDn = 81, Ins = 82;
+constexpr int Up = 72, Down = 80, Left = 75, Right = 77, Home = 71, End = 79, PgUp = 73, PgDn = 81,
+              Ins = 82;
 constexpr int CtrlPgUp = 132, CtrlPgDn = 118;
 constexpr int Alt1 = 120, Alt2 = 121, Alt3 = 122, Alt4 = 123, Alt5 = 124;
 constexpr int AltX = 45;
@@ -21,7 +21,7 @@ constexpr int ShiftF4 = 87;
 namespace key {
 constexpr int Backspace = 8, Enter = 13, Esc = 27;
 constexpr int CtrlY = 25, CtrlZ = 26;
-}
+}  // namespace key
 
 class Keyboard {
  public:

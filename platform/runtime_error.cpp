@@ -11,15 +11,24 @@ namespace {
 // What a DOS/Pascal error number means, for a report whose caller named nothing.
 std::string IoErrorName(int code) {
   switch (code) {
-    case ioerr::FileNotFound: return "file not found";
-    case ioerr::PathNotFound: return "path not found";
-    case ioerr::TooManyOpenFiles: return "too many open files";
-    case ioerr::AccessDenied: return "file access denied";
-    case ioerr::ReadError: return "disk read error";
-    case ioerr::WriteError: return "disk write error";
-    case ioerr::FileNotOpen: return "file not open";
-    case ioerr::InvalidNumericFormat: return "invalid numeric format";
-    default: return "input/output error";
+    case ioerr::FileNotFound:
+      return "file not found";
+    case ioerr::PathNotFound:
+      return "path not found";
+    case ioerr::TooManyOpenFiles:
+      return "too many open files";
+    case ioerr::AccessDenied:
+      return "file access denied";
+    case ioerr::ReadError:
+      return "disk read error";
+    case ioerr::WriteError:
+      return "disk write error";
+    case ioerr::FileNotOpen:
+      return "file not open";
+    case ioerr::InvalidNumericFormat:
+      return "invalid numeric format";
+    default:
+      return "input/output error";
   }
 }
 

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <cstdlib>
+#include <numbers>
 #include <utility>
 #include <vector>
 
@@ -15,9 +15,13 @@ namespace {
 
 // A two-colour screen keeps only the lowest bit of a colour number, as the CGA hardware did;
 // so -1 draws in colour 1 and -2 in colour 0.
-int ScreenColor(int color) { return color & 1; }
+int ScreenColor(int color) {
+  return color & 1;
+}
 
-bool OnScreen(int x, int y) { return x >= 0 && x < Screen::Width && y >= 0 && y < Screen::Height; }
+bool OnScreen(int x, int y) {
+  return x >= 0 && x < Screen::Width && y >= 0 && y < Screen::Height;
+}
 
 struct Offset {
   int dx, dy;
@@ -86,9 +90,15 @@ int Screen::EllipseYRadius(int radius) {
 
 Screen::Screen() = default;
 
-void Screen::SetColor(int color) { color_ = ScreenColor(color); }
-void Screen::SetFillStyle(int color) { fillColor_ = ScreenColor(color); }
-void Screen::SetLineStyle(LineWidth width) { lineWidth_ = width; }
+void Screen::SetColor(int color) {
+  color_ = ScreenColor(color);
+}
+void Screen::SetFillStyle(int color) {
+  fillColor_ = ScreenColor(color);
+}
+void Screen::SetLineStyle(LineWidth width) {
+  lineWidth_ = width;
+}
 
 void Screen::Plot(int x, int y, int color) {
   if (!OnScreen(x, y)) return;
@@ -106,9 +116,13 @@ void Screen::PlotSpan(int x1, int x2, int y, int color) {
   for (int x = x1; x <= x2; ++x) Plot(x, y, color);
 }
 
-void Screen::PutPixel(int x, int y, int color) { Plot(x, y, ScreenColor(color)); }
+void Screen::PutPixel(int x, int y, int color) {
+  Plot(x, y, ScreenColor(color));
+}
 
-int Screen::GetPixel(int x, int y) const { return OnScreen(x, y) ? pixels_[y * Width + x] : 0; }
+int Screen::GetPixel(int x, int y) const {
+  return OnScreen(x, y) ? pixels_[y * Width + x] : 0;
+}
 
 // Bresenham from the first point to the second. A thick line is three of them side by side,
 // shifted across the line's major axis (up and down for flat lines, left and right for steep

@@ -20,7 +20,9 @@ constexpr int StrokeCapTop = -12;
 
 }  // namespace
 
-void Screen::SetTextStyle(TextFont font) { font_ = font; }
+void Screen::SetTextStyle(TextFont font) {
+  font_ = font;
+}
 
 void Screen::SetUserCharSize(int multX, int divX, int multY, int divY) {
   // A zero divisor or multiplier would make text vanish or divide by zero; keep 1:1 then.

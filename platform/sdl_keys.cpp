@@ -9,7 +9,9 @@ namespace qv {
 namespace {
 
 constexpr int None = -1;
-constexpr int Ext(int scanCode) { return 0x100 | scanCode; }
+constexpr int Ext(int scanCode) {
+  return 0x100 | scanCode;
+}
 
 struct KeyRow {
   SDL_Scancode key;

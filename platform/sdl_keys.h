@@ -14,7 +14,7 @@ constexpr int Shift = 1, Ctrl = 2, Alt = 4, NumLock = 8;
 }
 
 struct DosKey {
-  int count = 0;         // 0: the key gives nothing by itself; 1: a character; 2: 0 + scan code
+  int count = 0;  // 0: the key gives nothing by itself; 1: a character; 2: 0 + scan code
   int codes[2] = {0, 0};
   bool operator==(const DosKey&) const = default;
 };

@@ -28,7 +28,7 @@ class Window : public Display {
   void Close() override;
   bool IsOpen() const { return window_ != nullptr; }
 
-  void PresentIfChanged();           // shows the screen when its pixels or the window changed
+  void PresentIfChanged();  // shows the screen when its pixels or the window changed
   void Invalidate() { dirty_ = true; }
   void ToggleFullScreen();
 
@@ -48,8 +48,8 @@ class Input : public Keyboard {
  public:
   explicit Input(Window& window) : window_(window) {}
 
-  int ReadKey() override;     // presents the screen, then sleeps in SDL until a key comes
-  bool KeyPressed() override; // pumps events without blocking
+  int ReadKey() override;      // presents the screen, then sleeps in SDL until a key comes
+  bool KeyPressed() override;  // pumps events without blocking
 
   void Pump();  // handles every waiting event, never blocks
   void SetWindowCloseKey(int scanCode) { windowCloseScanCode_ = scanCode; }
@@ -60,7 +60,7 @@ class Input : public Keyboard {
 
   Window& window_;
   std::deque<int> keys_;
-  bool dropText_ = false;  // the text of a key that already gave its code (Alt, Ctrl)
+  bool dropText_ = false;        // the text of a key that already gave its code (Alt, Ctrl)
   int windowCloseScanCode_ = 0;  // 0: closing the window types nothing
 };
 

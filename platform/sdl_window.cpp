@@ -35,7 +35,9 @@ bool InitVideo(std::string& errorMessage) {
 }
 }  // namespace
 
-Window::~Window() { Close(); }
+Window::~Window() {
+  Close();
+}
 
 bool Window::Open(std::string& errorMessage) {
   if (window_ != nullptr) return true;
@@ -52,8 +54,8 @@ bool Window::Open(std::string& errorMessage) {
       if (c == '\n' || c == '\r') c = ' ';
     return false;
   }
-  window_ = SDL_CreateWindow("Quaverly", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             ViewWidth, ViewHeight, SDL_WINDOW_RESIZABLE);
+  window_ = SDL_CreateWindow("Quaverly", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ViewWidth,
+                             ViewHeight, SDL_WINDOW_RESIZABLE);
   if (window_ == nullptr) return fail();
   renderer_ = SDL_CreateRenderer(window_, -1, 0);
   if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);

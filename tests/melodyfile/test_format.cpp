@@ -1,14 +1,16 @@
 // The melody file record layout: packing, the stored Y scale and the stored tempo.
-#include "melodyfile/format.h"
-
 #include <gtest/gtest.h>
 
 #include <limits>
 
+#include "melodyfile/format.h"
+
 namespace qv::melody {
 namespace {
 
-std::string Bytes(const Record5& r) { return std::string(r.begin(), r.end()); }
+std::string Bytes(const Record5& r) {
+  return std::string(r.begin(), r.end());
+}
 
 TEST(MelodyFormat, TwoEntryFileByteForByte) {
   // A B4 quarter of class 4 at Y 90 with normal octave, a class-1 rest, TempoFactor 1.0.
@@ -17,17 +19,21 @@ TEST(MelodyFormat, TwoEntryFileByteForByte) {
   file += Bytes(Pack({0, static_cast<std::int16_t>(EncodeY(90)), '4', 10}));
   file += Bytes(Pack({14, static_cast<std::int16_t>(EncodeY(170)), '!', 10}));
   file += Bytes(Pack({0, StoredTempo(1.0), 0, 0}));
-  const std::string expected("\x00\xA0\x00\x00\x00"
-                             "\x00\x94\x00\x34\x0A"
-                             "\x0E\x14\x01\x21\x0A"
-                             "\x00\x64\x00\x00\x00",
-                             20);
+  const std::string expected(
+      "\x00\xA0\x00\x00\x00"
+      "\x00\x94\x00\x34\x0A"
+      "\x0E\x14\x01\x21\x0A"
+      "\x00\x64\x00\x00\x00",
+      20);
   EXPECT_EQ(file, expected);
 }
 
 TEST(MelodyFormat, UnpackIsPackReversed) {
-  const MelodyRecord records[] = {
-      {-13, 100, '1', 1}, {14, 276, ']', 80}, {0, -1, 0, 255}, {127, 32767, 255, 0}, {-128, -32768, 7, 3}};
+  const MelodyRecord records[] = {{-13, 100, '1', 1},
+                                  {14, 276, ']', 80},
+                                  {0, -1, 0, 255},
+                                  {127, 32767, 255, 0},
+                                  {-128, -32768, 7, 3}};
   for (const MelodyRecord& r : records) {
     MelodyRecord back = Unpack(Pack(r));
     EXPECT_EQ(back.Step, r.Step) << "Y=" << r.Y;
@@ -72,7 +78,8 @@ TEST(MelodyFormat, EveryStoredYRoundTrips) {
 }
 
 TEST(MelodyFormat, DecodeYTruncatesTowardZero) {
-  const int cases[][2] = {{92, 55}, {93, 60}, {99, 60}, {100, 60}, {107, 60}, {108, 65}, {84, 50}, {0, 0}};
+  const int cases[][2] = {{92, 55},  {93, 60},  {99, 60}, {100, 60},
+                          {107, 60}, {108, 65}, {84, 50}, {0, 0}};
   for (const auto& c : cases) EXPECT_EQ(DecodeY(c[0]), c[1]) << "stored=" << c[0];
 }
 
@@ -80,11 +87,13 @@ TEST(MelodyFormat, StoredTempoRoundsHalvesAwayAndClamps) {
   const struct {
     double factor;
     int stored;
-  } cases[] = {{0.75, 75},        {1.234, 123},       {0.125, 13},  {1.0, 100},
-               {1.5, 150},        {-0.125, -13},      {0.0, 0},     {327.67, 32767},
-               {400.0, 32767},    {-400.0, -32768},   {1000.0, 32767},
-               {-1000.0, -32768}, {1e300, 32767},
-               {std::numeric_limits<double>::infinity(), 32767}};
+  } cases[] = {{0.75, 75},      {1.234, 123},
+               {0.125, 13},     {1.0, 100},
+               {1.5, 150},      {-0.125, -13},
+               {0.0, 0},        {327.67, 32767},
+               {400.0, 32767},  {-400.0, -32768},
+               {1000.0, 32767}, {-1000.0, -32768},
+               {1e300, 32767},  {std::numeric_limits<double>::infinity(), 32767}};
   for (const auto& c : cases) EXPECT_EQ(StoredTempo(c.factor), c.stored) << "factor=" << c.factor;
 }
 

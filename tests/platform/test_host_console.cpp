@@ -1,7 +1,6 @@
 // The terminal console's one-key read: on a terminal an arrow's escape sequence is one key,
 // so its tail cannot answer the next question.
 #include <gtest/gtest.h>
-
 #include <pty.h>
 #include <unistd.h>
 

@@ -71,8 +71,7 @@ TEST(ToneGenerator, TonesJoinWithoutGapsAndKeepTheirLengths) {
   const std::vector<ToneEvent> events = {{523, 1}, {659, 1}, {523, 1}, {659, 1}, {200, 7}};
   const auto stream = RenderTones(events);
   EXPECT_EQ(stream.size(), (1 + 1 + 1 + 1 + 7) * 48u);
-  for (std::size_t i = 0; i < stream.size(); ++i)
-    ASSERT_NE(stream[i], 0) << "gap at sample " << i;
+  for (std::size_t i = 0; i < stream.size(); ++i) ASSERT_NE(stream[i], 0) << "gap at sample " << i;
 }
 
 TEST(ToneGenerator, PeriodsMatchTheFrequency) {
@@ -101,18 +100,20 @@ TEST(ToneGenerator, PhaseCarriesAcrossFrequencyChanges) {
     const char* name;
     std::vector<ToneEvent> events;
     int lowHz, highHz;
+    // clang-format off
   } cases[] = {
       {"warble 523/659 every ms", {{523, 1}, {659, 1}, {523, 1}, {659, 1}, {523, 1}, {659, 1},
                                    {523, 1}, {659, 1}, {523, 1}, {659, 1}}, 523, 659},
       {"440/880 every 3 ms", {{440, 3}, {880, 3}, {440, 3}, {880, 3}, {440, 3}, {880, 3}}, 440, 880},
       {"sweep 150..1200 by 50", {}, 150, 1200},
   };
+  // clang-format on
   for (int f = 150; f <= 1200; f += 50) cases[2].events.push_back({f, 40});
   for (const Case& c : cases) {
     const auto stream = RenderTones(c.events);
     const auto runs = EqualRuns(stream, 0, stream.size());
     ASSERT_GT(runs.size(), 2u) << c.name;
-    const long long shortest = AudioRate / (2 * c.highHz);       // floor of the shorter half
+    const long long shortest = AudioRate / (2 * c.highHz);  // floor of the shorter half
     const long long longest = (AudioRate + 2 * c.lowHz - 1) / (2 * c.lowHz);  // ceil of the longer
     // The last run is cut by the end of the stream; every other one is a whole half period.
     for (std::size_t i = 0; i + 1 < runs.size(); ++i) {
@@ -140,12 +141,13 @@ TEST(ToneGenerator, LengthRoundsHalvesUpAtOtherRates) {
   struct Case {
     int rate, durationMs;
     long long samples;
+    // clang-format off
   } cases[] = {{44100, 1, 44}, {44100, 5, 221}, {44100, 10, 441}, {44100, 0, 0},
                {44100, -3, 0}, {48000, 1, 48},  {48000, 40, 1920}, {22050, 2, 44}};
+  // clang-format on
   for (const Case& c : cases) {
     ToneGenerator g(c.rate);
-    EXPECT_EQ(g.SamplesFor(c.durationMs), c.samples)
-        << "rate=" << c.rate << " ms=" << c.durationMs;
+    EXPECT_EQ(g.SamplesFor(c.durationMs), c.samples) << "rate=" << c.rate << " ms=" << c.durationMs;
     std::vector<std::int16_t> out;
     g.Render(440, c.durationMs, out);
     EXPECT_EQ(static_cast<long long>(out.size()), c.samples)

@@ -46,8 +46,8 @@ TEST(Screen, CircleSpansItsRadii) {
   // A y radius of 0 is a flat span.
   const struct {
     int radius, halfWidth, halfHeight;
-  } cases[] = {{10, 10, 4}, {23, 23, 9}, {24, 24, 10}, {20, 20, 8}, {4, 4, 1}, {2, 2, 0},
-               {1, 1, 0},   {0, 0, 0}};
+  } cases[] = {{10, 10, 4}, {23, 23, 9}, {24, 24, 10}, {20, 20, 8},
+               {4, 4, 1},   {2, 2, 0},   {1, 1, 0},    {0, 0, 0}};
   for (const auto& c : cases) {
     Screen s;
     s.Circle(320, 100, c.radius);
@@ -140,9 +140,7 @@ TEST(Screen, LineToDrawsFromTheCurrentPointAndMovesIt) {
 }
 
 TEST(Screen, ColourNumbersKeepTheirLowBit) {
-  const struct {
-    int color, drawn;
-  } cases[] = {{0, 0}, {1, 1}, {2, 0}, {15, 1}, {-1, 1}, {-2, 0}};
+  const struct { int color, drawn; } cases[] = {{0, 0}, {1, 1}, {2, 0}, {15, 1}, {-1, 1}, {-2, 0}};
   for (const auto& c : cases) {
     Screen s;
     s.SetFillStyle(1 - c.drawn);
@@ -264,8 +262,7 @@ TEST(Screen, FloodFillInsideSmallEllipsesDoesNotLeak) {
     s.Circle(320, 100, radius);
     s.FloodFill(320, 100, 1);
     ExpectFilledEllipse(s, 320, 100, radius, "radius=" + std::to_string(radius));
-    EXPECT_EQ(SetPixels(s).count, SetPixels(s, 280, 80, 360, 120).count)
-        << "radius=" << radius;
+    EXPECT_EQ(SetPixels(s).count, SetPixels(s, 280, 80, 360, 120).count) << "radius=" << radius;
   }
 }
 
@@ -287,8 +284,10 @@ TEST(Screen, RepeatDotsAndRestBlobsBetweenStaffLines) {
   const struct {
     const char* name;
     int x, y, radius;
-  } cases[] = {{"flat ellipse at 85", 179, 85, 2}, {"flat ellipse at 95", 179, 95, 2},
-               {"eighth rest blob", 162, 83, 4}, {"sixteenth rest blob", 162, 86, 4}};
+  } cases[] = {{"flat ellipse at 85", 179, 85, 2},
+               {"flat ellipse at 95", 179, 95, 2},
+               {"eighth rest blob", 162, 83, 4},
+               {"sixteenth rest blob", 162, 86, 4}};
   for (const auto& c : cases) {
     Screen alone;
     alone.Circle(c.x, c.y, c.radius);
@@ -361,8 +360,12 @@ int LongestRun(const Screen& s, bool alongRow, int index) {
   return best;
 }
 
-int PixelsInRow(const Screen& s, int y) { return SetPixels(s, 0, y, 7, y).count; }
-int PixelsInColumn(const Screen& s, int x) { return SetPixels(s, x, 0, x, 7).count; }
+int PixelsInRow(const Screen& s, int y) {
+  return SetPixels(s, 0, y, 7, y).count;
+}
+int PixelsInColumn(const Screen& s, int x) {
+  return SetPixels(s, x, 0, x, 7).count;
+}
 
 TEST(Screen, ArrowGlyphsPointTheirWay) {
   // Codes 24..27 of the PC set: a shaft along one axis with the head, its widest cross
@@ -426,7 +429,7 @@ TEST(Screen, GenerationCountsChanges) {
   s.PutPixel(5, 5, 1);
   const auto afterOne = s.Generation();
   EXPECT_GT(afterOne, start);
-  s.PutPixel(5, 5, 1);  // no change
+  s.PutPixel(5, 5, 1);    // no change
   s.PutPixel(700, 5, 1);  // off the screen
   EXPECT_EQ(s.Generation(), afterOne);
   s.SetFillStyle(0);
