@@ -24,6 +24,8 @@ namespace {
 constexpr char CtrlZ = 26;
 constexpr std::size_t IoBufferBytes = 1 << 16;
 
+bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
+
 char Upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
 
 bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
@@ -564,15 +566,19 @@ std::string TextReader::ReadName(int maxChars) {
   if (failed_) return {};
   std::size_t start = pos_;
   std::size_t limit = std::min(data_.size(), start + static_cast<std::size_t>(std::max(maxChars, 0)));
-  while (pos_ < limit && data_[pos_] != '\r') ++pos_;
+  while (pos_ < limit && !IsLineEnd(data_[pos_])) ++pos_;
   return data_.substr(start, pos_ - start);
 }
 
+// CR LF ends a line, and so does a lone LF or a lone CR: a parameter file saved by a Linux
+// editor has LF alone, and reading past it would take every later value as 0.
 void TextReader::SkipLine() {
   if (failed_) return;
-  while (pos_ < data_.size() && data_[pos_] != '\r') ++pos_;
-  if (pos_ < data_.size()) ++pos_;
-  if (pos_ < data_.size() && data_[pos_] == '\n') ++pos_;
+  while (pos_ < data_.size() && !IsLineEnd(data_[pos_])) ++pos_;
+  if (pos_ >= data_.size()) return;
+  const bool cr = data_[pos_] == '\r';
+  ++pos_;
+  if (cr && pos_ < data_.size() && data_[pos_] == '\n') ++pos_;
 }
 
 TextWriter::~TextWriter() {

@@ -102,8 +102,9 @@ class RecordWriter {
   int Flush();
 };
 
-// A text file read with the Pascal token rules. Ctrl-Z ends the file. Once a read has
-// failed, every later read yields 0 (or an empty name) without looking at the file.
+// A text file read with the Pascal token rules; CR LF, LF and CR all end a line. Ctrl-Z ends
+// the file. Once a read has failed, every later read yields 0 (or an empty name) without
+// looking at the file.
 class TextReader {
  public:
   int Open(const DosFiles& files, std::string_view dosPath);
@@ -111,8 +112,8 @@ class TextReader {
 
   std::int16_t ReadInteger();  // decimal with sign or "$" hex; 16-bit; empty token gives 0
   double ReadReal();
-  std::string ReadName(int maxChars);  // up to (not including) CR or end of file
-  void SkipLine();                     // past the next CR and an LF after it
+  std::string ReadName(int maxChars);  // up to (not including) the line end or end of file
+  void SkipLine();                     // past the next line end: CR LF, LF or CR
   bool Failed() const { return failed_; }
   bool AtEnd() const;
 

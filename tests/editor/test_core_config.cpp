@@ -56,8 +56,15 @@ TEST(CoreConfig, ReadsFilesAsTheReadingRulesSay) {
        true, 1, 0, true, {800, 400, 200, 100, 50},
        {{"Slow      ", 1.5}, {"Normal    ", 1.0}, {"Fast      ", 0.75}}, 2},
       {"empty file", "", true, 0, 0, false, Zero5, {}, 0},
-      {"LF-only lines: the first skip runs to the end",
-       "1 0\n1\n800 400 200 100 50\n1\nSlow\n1.0\n", true, 1, 0, false, Zero5, {}, 0},
+      {"LF-only lines end lines as CR LF does",
+       "1 0\n1\n800 400 200 100 50\n1\nSlow\n1.0\n", true, 1, 0, true,
+       {800, 400, 200, 100, 50}, {{"Slow      ", 1.0}}, 1},
+      {"CR-only lines end lines as CR LF does",
+       "1 0\r1\r800 400 200 100 50\r1\rSlow\r1.0\r", true, 1, 0, true,
+       {800, 400, 200, 100, 50}, {{"Slow      ", 1.0}}, 1},
+      {"an empty LF line is an empty name",
+       "1 0\n1\n1 2 3 4 5\n2\n\n2\nB\n1\n", true, 1, 0, true, {1, 2, 3, 4, 5},
+       {{"          ", 2.0}, {"B         ", 1.0}}, 2},
       {"durations on two lines", "1 0\r\n0\r\n800 400 200\r\n100 50\r\n1\r\nA\r\n1\r\n", true,
        1, 0, false, {800, 400, 200, 100, 50}, {{"A         ", 1.0}}, 1},
       {"help switch 2 is off", "0 1\r\n2\r\n1 2 3 4 5\r\n0\r\n", true, 0, 1, false,
@@ -133,6 +140,37 @@ TEST(CoreConfig, ShippedStandardFileReads) {
   EXPECT_EQ(run.ed.config.TempoCount, 5);
   EXPECT_EQ(run.ed.config.DefaultTempo, 3);
   EXPECT_EQ(run.ed.config.TempoList[3].Name, "Moderato  ");
+}
+
+// The shipped file re-saved with the line ends of another system reads the same.
+TEST(CoreConfig, StandardFileReadsTheSameWithAnyLineEnds) {
+  const std::string crlf = test::ReadFileBytes(std::string(QV_SOURCE_DIR) + "/STANDARD.PAR");
+  ConfigRun original(crlf);
+  ASSERT_TRUE(original.ok);
+  const Config& want = original.ed.config;
+  for (const char* lineEnd : {"\n", "\r"}) {
+    std::string converted;
+    for (std::size_t i = 0; i < crlf.size(); ++i) {
+      if (crlf.compare(i, 2, "\r\n") == 0) {
+        converted += lineEnd;
+        ++i;
+      } else {
+        converted += crlf[i];
+      }
+    }
+    SCOPED_TRACE(lineEnd[0] == '\n' ? "LF" : "CR");
+    ConfigRun run(converted);
+    ASSERT_TRUE(run.ok) << run.hh.console.Output();
+    const Config& got = run.ed.config;
+    EXPECT_EQ(run.ed.state.HelpOn, original.ed.state.HelpOn);
+    for (int k = 1; k <= 5; ++k) EXPECT_EQ(got.NoteDurations[k], want.NoteDurations[k]) << k;
+    ASSERT_EQ(got.TempoCount, want.TempoCount);
+    for (int k = 1; k <= got.TempoCount; ++k) {
+      EXPECT_EQ(got.TempoList[k].Name, want.TempoList[k].Name) << k;
+      EXPECT_EQ(got.TempoList[k].Factor, want.TempoList[k].Factor) << k;
+    }
+    EXPECT_EQ(got.DefaultTempo, want.DefaultTempo);
+  }
 }
 
 // A missing or broken file ends start-up on the console, before the screen opens.

@@ -405,15 +405,24 @@ TEST(DosFilesText, NamesAndLineSkipping) {
   EXPECT_FALSE(r.Failed());
 }
 
-TEST(DosFilesText, LfOnlyFileSkipsToTheEnd) {
-  TextReader r;
-  r.LoadFromString("1 0\n1\n800 400\n");
-  EXPECT_EQ(r.ReadInteger(), 1);
-  EXPECT_EQ(r.ReadInteger(), 0);
-  r.SkipLine();
-  EXPECT_TRUE(r.AtEnd());
-  EXPECT_EQ(r.ReadInteger(), 0);
-  EXPECT_FALSE(r.Failed());
+// Each style of line end ends a line for both the skip and the name; CR LF counts once.
+TEST(DosFilesText, EveryLineEndStyleEndsALine) {
+  for (const char* lineEnd : {"\r\n", "\n", "\r"}) {
+    const std::string end = lineEnd;
+    TextReader r;
+    r.LoadFromString("1 0" + end + "Slow" + end + end + "7" + end);
+    SCOPED_TRACE(end == "\r\n" ? "CR LF" : end == "\n" ? "LF" : "CR");
+    EXPECT_EQ(r.ReadInteger(), 1);
+    r.SkipLine();
+    EXPECT_EQ(r.ReadName(10), "Slow");
+    r.SkipLine();
+    EXPECT_EQ(r.ReadName(10), "") << "an empty line is an empty name";
+    r.SkipLine();
+    EXPECT_EQ(r.ReadInteger(), 7);
+    r.SkipLine();
+    EXPECT_TRUE(r.AtEnd());
+    EXPECT_FALSE(r.Failed());
+  }
 }
 
 TEST(DosFilesText, CtrlZEndsTheFileOnDisk) {
