@@ -181,6 +181,25 @@ bool WriteAll(int fd, const char* data, std::size_t size) {
   return true;
 }
 
+// Opens an existing ordinary file for reading. Anything else (a folder, a pipe, a device)
+// is refused before a byte is read: a pipe with no writer would wait forever and a device
+// such as /dev/zero never ends. O_NONBLOCK keeps the open itself from waiting on a pipe.
+int OpenOrdinaryFile(const fs::path& path, int& fdOut, struct stat& st) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return ErrnoToDos(errno, ioerr::AccessDenied);
+  if (::fstat(fd, &st) != 0) {
+    ::close(fd);
+    return ioerr::ReadError;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return ioerr::AccessDenied;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  fdOut = fd;
+  return 0;
+}
+
 bool SameCharIgnoringCase(char a, char b) { return Upper(a) == Upper(b); }
 
 // Glob match of one part ('*' any run, '?' one character, or nothing at the very end
@@ -309,15 +328,8 @@ int RecordReader::Open(const DosFiles& files, std::string_view dosPath) {
   Close();
   Resolved r = Resolve(files.CurrentDir(), dosPath);
   if (!r.found) return r.missingDir ? ioerr::PathNotFound : ioerr::FileNotFound;
-  std::error_code ec;
-  if (fs::is_directory(r.path, ec)) return ioerr::AccessDenied;
-  fd_ = ::open(r.path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd_ < 0) return ErrnoToDos(errno, ioerr::AccessDenied);
   struct stat st {};
-  if (::fstat(fd_, &st) != 0) {
-    Close();
-    return ioerr::ReadError;
-  }
+  if (int code = OpenOrdinaryFile(r.path, fd_, st)) return code;
   size_ = st.st_size;
   buffer_.clear();
   bufferPos_ = 0;
@@ -453,18 +465,27 @@ int TextReader::Open(const DosFiles& files, std::string_view dosPath) {
   failed_ = false;
   Resolved r = Resolve(files.CurrentDir(), dosPath);
   if (!r.found) return r.missingDir ? ioerr::PathNotFound : ioerr::FileNotFound;
-  std::error_code ec;
-  if (fs::is_directory(r.path, ec)) return ioerr::AccessDenied;
-  std::FILE* f = std::fopen(r.path.c_str(), "rb");
-  if (f == nullptr) return ErrnoToDos(errno, ioerr::AccessDenied);
+  int fd = -1;
+  struct stat st {};
+  if (int code = OpenOrdinaryFile(r.path, fd, st)) return code;
+  // One byte past the bound is enough to know the file is too long.
   std::string contents;
   char buf[8192];
-  std::size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) contents.append(buf, n);
-  bool readFailed = std::ferror(f) != 0;
-  std::fclose(f);
+  bool readFailed = false;
+  while (contents.size() <= MaxBytes) {
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      readFailed = n < 0;
+      break;
+    }
+    contents.append(buf, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
   if (readFailed) return ioerr::ReadError;
-  LoadFromString(std::move(contents));
+  const bool tooLong = contents.size() > MaxBytes;
+  LoadFromString(tooLong ? std::string() : std::move(contents));
+  failed_ = tooLong;
   return 0;
 }
 

@@ -63,7 +63,7 @@ class RecordReader {
   RecordReader(const RecordReader&) = delete;
   RecordReader& operator=(const RecordReader&) = delete;
 
-  int Open(const DosFiles& files, std::string_view dosPath);
+  int Open(const DosFiles& files, std::string_view dosPath);  // ordinary files only
   long long RecordCount() const;  // whole records; a remainder of 1-4 bytes is ignored
   int Read(Record5& record);      // ReadError (100) past the end
   // Up to `count` records into `out`; the number read goes to `got` (fewer only at the
@@ -107,6 +107,11 @@ class RecordWriter {
 // looking at the file.
 class TextReader {
  public:
+  // The text files read here are a few hundred bytes; one above this bound opens as a
+  // failed read, so that no file (or link to a device) can fill the memory.
+  static constexpr std::size_t MaxBytes = 1 << 20;
+
+  // Only an ordinary file opens; a folder, pipe or device gives AccessDenied.
   int Open(const DosFiles& files, std::string_view dosPath);
   void LoadFromString(std::string contents);  // for tests and in-memory use
 

@@ -1,6 +1,7 @@
 // The real qv2tun binary in temporary folders: usage, names, the overwrite question,
 // failures, the "*" mode and the records it writes.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -230,6 +231,28 @@ TEST(Qv2Tun, MissingSourceLeavesNoTarget) {
   EXPECT_EQ(r.out, Error);
   EXPECT_EQ(r.code, 1);
   EXPECT_TRUE(DirNames(dir.path()).empty());
+}
+
+// A source that is a pipe or a device is not read: a pipe with no writer would hold the run
+// forever. `timeout` turns such a hang into a failure here.
+TEST(Qv2Tun, SourceThatIsNoOrdinaryFileIsAnError) {
+  struct Case {
+    const char* label;
+    void (*make)(const fs::path& file);
+  };
+  const Case cases[] = {
+      {"named pipe", [](const fs::path& file) { ::mkfifo(file.c_str(), 0600); }},
+      {"link to /dev/zero", [](const fs::path& file) { fs::create_symlink("/dev/zero", file); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    TempDir dir;
+    c.make(dir.path() / "SONG.QV");
+    RunResult r = RunQv2Tun(dir.path(), {"SONG"}, "", "timeout 20");
+    EXPECT_NE(r.code, 124) << "still waiting after 20 s";
+    EXPECT_EQ(r.out, Error);
+    EXPECT_FALSE(fs::exists(dir.path() / "SONG.TUN"));
+  }
 }
 
 TEST(Qv2Tun, ReadOnlyTargetIsAnErrorAndKept) {

@@ -1,6 +1,7 @@
 // qv as a user starts it: the console reports of a missing or broken parameter file, and
 // (under Xvfb) the start screen and Alt-X.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -66,6 +67,47 @@ TEST(E2eStartUp, MalformedFileGivesTheFiveLines) {
             "OR  b). Delete QVCONFIG.PAR and run QVCONFIG.EXE\n"
             "OR  c). Refere to QV.DOC for for information about QVCONFIG.\n" +
                 FatalLines);
+}
+
+// A parameter file past the reader's bound is an error in the file; a pipe (which would
+// hold qv waiting for a writer) or a link to a device is never opened: not found.
+TEST(E2eStartUp, OversizedPipeOrDeviceParameterFileStops) {
+  const std::string malformed =
+      "There is an error in file QVCONFIG.PAR!\n"
+      "To fix the problem you can:\n"
+      "    a). Copy STANDARD.PAR to QVCONFIG.PAR\n"
+      "OR  b). Delete QVCONFIG.PAR and run QVCONFIG.EXE\n"
+      "OR  c). Refere to QV.DOC for for information about QVCONFIG.\n";
+  const std::string notFound = "File QVCONFIG.PAR is not found! Run QVCONFIG.EXE first!\n";
+  struct Case {
+    const char* label;
+    void (*make)(const std::filesystem::path& file);
+    std::string report;
+  };
+  const Case cases[] = {
+      {"shipped file padded to 2 MiB",
+       [](const std::filesystem::path& file) {
+         std::string bytes = test::ReadFileBytes(std::string(QV_SOURCE_DIR) + "/STANDARD.PAR");
+         bytes.resize(2 << 20, ' ');
+         test::WriteFileBytes(file, bytes);
+       },
+       malformed},
+      {"named pipe", [](const std::filesystem::path& file) { ::mkfifo(file.c_str(), 0600); },
+       notFound},
+      {"link to /dev/urandom",
+       [](const std::filesystem::path& file) {
+         std::filesystem::create_symlink("/dev/urandom", file);
+       },
+       notFound},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    test::TempDir dir;
+    c.make(dir.path() / "QVCONFIG.PAR");
+    const ProgramResult r = RunQvOnConsole(dir.path());
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out, "Version 1.6 for CGA and MCGA\n" + c.report + FatalLines);
+  }
 }
 
 // Without a window system the window cannot open: the layer's one line, then the stop.

@@ -1,5 +1,6 @@
 // The parameter file reader: values, line handling, malformed files and their console texts.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 #include <vector>
@@ -199,6 +200,43 @@ TEST(CoreConfig, StartUpStopsOnTheConsole) {
     EXPECT_EQ(StartUp(ed), 1);
     EXPECT_EQ(hh.console.Output(), c.expected);
     EXPECT_FALSE(hh.display.IsOpen());
+  }
+}
+
+// A parameter file is a few hundred bytes: one above the reader's bound is an error in the
+// file; one that is not an ordinary file (a pipe, a link to a device) is never opened.
+TEST(CoreConfig, OversizedOrUnusualFileStopsStartUp) {
+  const std::string fatal =
+      "See QV.DOC for more information or write me:\n"
+      "  the README.md of Quaverly tells how to set up and where to ask.\n";
+  const std::string notFound = "File QVCONFIG.PAR is not found! Run QVCONFIG.EXE first!\n";
+  struct Case {
+    const char* label;
+    void (*make)(const std::filesystem::path& file);
+    std::string report;
+  };
+  const Case cases[] = {
+      {"valid file padded past the bound",
+       [](const std::filesystem::path& file) {
+         std::string bytes = "1 0\r\n1\r\n1 2 3 4 5\r\n0\r\n";
+         bytes.resize(TextReader::MaxBytes + 1, ' ');
+         test::WriteFileBytes(file, bytes);
+       },
+       MalformedText},
+      {"a named pipe", [](const std::filesystem::path& file) { ::mkfifo(file.c_str(), 0600); },
+       notFound},
+      {"a link to /dev/zero",
+       [](const std::filesystem::path& file) { std::filesystem::create_symlink("/dev/zero", file); },
+       notFound},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    test::TempDir dir;
+    c.make(dir.path() / "QVCONFIG.PAR");
+    HeadlessHost hh(dir.path());
+    Editor ed(hh.host());
+    EXPECT_EQ(StartUp(ed), 1);
+    EXPECT_EQ(hh.console.Output(), "Version 1.6 for CGA and MCGA\n" + c.report + fatal);
   }
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
@@ -438,6 +439,50 @@ TEST(DosFilesText, CtrlZEndsTheFileOnDisk) {
   EXPECT_EQ(r.ReadInteger(), 0);
   EXPECT_FALSE(r.Failed());
   EXPECT_EQ(r.Open(files, "MISSING.PAR"), ioerr::FileNotFound);
+}
+
+// Only ordinary files are read: a pipe with no writer would wait forever and a device such
+// as /dev/zero never ends. Both readers refuse the other kinds before reading a byte.
+TEST(DosFilesReaders, OpenOrdinaryFilesOnly) {
+  TempDir dir;
+  WriteFileBytes(dir.path() / "FILE.PAR", "7\r\n");
+  fs::create_directory(dir.path() / "FOLDER.PAR");
+  ASSERT_EQ(::mkfifo((dir.path() / "PIPE.PAR").c_str(), 0600), 0);
+  fs::create_symlink("/dev/zero", dir.path() / "ZERO.PAR");
+  fs::create_symlink("FILE.PAR", dir.path() / "LINK.PAR");
+  DosFiles files(dir.path());
+  struct Case {
+    const char* name;
+    int code;
+  };
+  const Case cases[] = {{"FILE.PAR", 0},
+                        {"LINK.PAR", 0},
+                        {"FOLDER.PAR", ioerr::AccessDenied},
+                        {"PIPE.PAR", ioerr::AccessDenied},
+                        {"ZERO.PAR", ioerr::AccessDenied},
+                        {"NONE.PAR", ioerr::FileNotFound}};
+  for (const Case& c : cases) {
+    TextReader text;
+    EXPECT_EQ(text.Open(files, c.name), c.code) << "text reader, " << c.name;
+    RecordReader records;
+    EXPECT_EQ(records.Open(files, c.name), c.code) << "record reader, " << c.name;
+  }
+}
+
+// A text file up to the bound reads whole; one byte more and it reads as a failed read.
+TEST(DosFilesText, SizeBoundMakesALongerFileFail) {
+  for (const std::size_t size : {TextReader::MaxBytes, TextReader::MaxBytes + 1}) {
+    TempDir dir;
+    std::string bytes = "12\r\n";
+    bytes.resize(size, ' ');
+    WriteFileBytes(dir.path() / "BIG.PAR", bytes);
+    DosFiles files(dir.path());
+    TextReader r;
+    ASSERT_EQ(r.Open(files, "BIG.PAR"), 0) << "size " << size;
+    const bool tooLong = size > TextReader::MaxBytes;
+    EXPECT_EQ(r.ReadInteger(), tooLong ? 0 : 12) << "size " << size;
+    EXPECT_EQ(r.Failed(), tooLong) << "size " << size;
+  }
 }
 
 }  // namespace
