@@ -41,12 +41,16 @@ Record5 MarkRecord(std::int16_t value) {
   return melody::Pack(record);
 }
 
+// `listed`, when a folder search found the source, is that very entry: it and the target
+// beside it are opened as they are, never read as DOS paths.
 bool CopyRecords(DosFiles& files, Console& console, const std::string& source,
-                 const std::string& target) {
+                 const std::string& target, const SearchRec* listed) {
   RecordReader reader;
-  if (reader.Open(files, source) != 0) return false;
+  if ((listed ? reader.Open(*listed) : reader.Open(files, source)) != 0) return false;
   RecordWriter writer;
-  if (writer.Create(files, target) != 0) return false;  // the reader closes itself
+  const int created =
+      listed ? writer.Create(files.Beside(*listed, target)) : writer.Create(files, target);
+  if (created != 0) return false;  // the reader closes itself
   // The runtime error's text is built only when there is an error to report.
   auto check = [](int code, const char* doing, const std::string& file) {
     if (code != 0) CheckIo(code, doing + file);
@@ -75,13 +79,14 @@ bool CopyRecords(DosFiles& files, Console& console, const std::string& source,
   return true;
 }
 
-// One conversion of name + ".QV", name taken as it stands. `source` names the file to read
-// when a directory search has already found it under its own spelling. False when the file
-// could not be converted; a kept target ("N") is no failure.
+// One conversion of name + ".QV", name taken as it stands, or of the entry a directory
+// search found (`listed`), whose target is the entry name + ".TUN" in the same folder.
+// False when the file could not be converted; a kept target ("N") is no failure.
 bool ConvertBaseName(DosFiles& files, Console& console, const std::string& name,
-                     const std::string& source) {
+                     const SearchRec* listed) {
   console.Write(name + ".QV --> " + name + ".TUN . . .");
-  if (files.Lookup(name + ".TUN")) {
+  const std::string target = name + ".TUN";
+  if (listed ? DosFiles::Exists(files.Beside(*listed, target)) : files.Lookup(target).has_value()) {
     console.Write("Overwrite (Y/N)? ");
     const int key = console.ReadKeyNoEcho();
     // With no answer to be had (end of input) the file is kept, as for "N".
@@ -90,7 +95,7 @@ bool ConvertBaseName(DosFiles& files, Console& console, const std::string& name,
       return true;
     }
   }
-  if (CopyRecords(files, console, source, name + ".TUN")) {
+  if (CopyRecords(files, console, name + ".QV", target, listed)) {
     console.WriteLine("Done!");
     return true;
   }
@@ -102,7 +107,7 @@ bool ConvertBaseName(DosFiles& files, Console& console, const std::string& name,
 
 bool ConvertFile(DosFiles& files, Console& console, std::string name) {
   if (auto dot = name.find('.'); dot != std::string::npos) name.erase(dot);
-  return ConvertBaseName(files, console, name, name + ".QV");
+  return ConvertBaseName(files, console, name, nullptr);
 }
 
 int RunQv2Tun(DosFiles& files, Console& console, const std::vector<std::string>& args) {
@@ -119,7 +124,7 @@ int RunQv2Tun(DosFiles& files, Console& console, const std::vector<std::string>&
       // convert "a.QV" instead (DOS names held one dot, so it made no difference there).
       for (const SearchRec& entry : files.FindAll("*.QV", attr::AnyFile))
         allConverted &= ConvertBaseName(files, console, entry.Name.substr(0, entry.Name.rfind('.')),
-                                        entry.Name);
+                                        &entry);
     } else {
       allConverted &= ConvertFile(files, console, arg);
     }

@@ -6,6 +6,7 @@
 
 #include "export/forms.h"
 #include "melodyfile/commands.h"
+#include "platform/runtime_error.h"
 
 namespace qv {
 
@@ -20,26 +21,26 @@ std::string BaseName(const std::string& fileName) {
   return dot == std::string::npos ? fileName : fileName.substr(0, dot);
 }
 
-// Opens baseName + ".dat": appended to when it exists, created otherwise. An empty name (a
-// file named by its extension alone), a folder of that name, or a file that refuses to
-// open, is a failure.
-bool OpenDataFile(Editor& ed, ExportState& st, const std::string& baseName) {
+// Opens baseName + ".dat", one name in OUTPUT (a proposed Song name may hold "\"):
+// appended to when it exists, created otherwise; a file chosen from the list is appended
+// to as exactly the entry listed. An empty name (a file named by its extension alone), a
+// folder of that name, or a file that refuses to open, is a failure.
+bool OpenDataFile(Editor& ed, ExportState& st, const std::string& baseName,
+                  const SearchRec* listed = nullptr) {
   if (baseName.empty()) {
     st.Failed = true;
     return false;
   }
-  const std::string fileName = baseName + ".dat";
-  DosFiles& files = ed.host.files;
-  int attributes = 0;
+  const SearchRec file = listed ? *listed : ed.host.files.EntryIn("", baseName + ".dat");
   int result;
-  if (files.GetFAttr(fileName, attributes) == 0) {
-    if ((attributes & (attr::Directory | attr::VolumeId)) != 0) {
+  if (DosFiles::Exists(file)) {
+    if ((file.Attr & (attr::Directory | attr::VolumeId)) != 0) {
       st.Failed = true;
       return false;
     }
-    result = st.OutputFile.Append(files, fileName);
+    result = st.OutputFile.Append(file);
   } else {
-    result = st.OutputFile.Create(files, fileName);
+    result = listed ? ioerr::FileNotFound : st.OutputFile.Create(file);
   }
   if (result != 0) {
     st.Failed = true;
@@ -73,24 +74,26 @@ int SpeakerDuration(const Song& song, int i) {
 bool DataFileHeader(Editor& ed, ExportState& st) {
   if (!st.DataName.empty()) return OpenNamedDataFile(ed, st);
   ed.ChoiceList[1] = "New File!";
-  std::vector<std::string> baseNames;
+  std::vector<SearchRec> found;
   for (const SearchRec& match : ed.host.files.FindAll("*.DAT", attr::AnyFile)) {
-    if (static_cast<int>(baseNames.size()) == MaxDataFiles) break;  // the chooser's places
-    baseNames.push_back(BaseName(match.Name));
-    ed.ChoiceList[baseNames.size() + 1] = baseNames.back().substr(0, 12);
+    if (static_cast<int>(found.size()) == MaxDataFiles) break;  // the chooser's places
+    found.push_back(match);
+    ed.ChoiceList[found.size() + 1] = BaseName(match.Name).substr(0, 12);
   }
-  const int chosen = ListChooser(ed, ed.ChoiceList, static_cast<int>(baseNames.size()) + 1);
+  const int chosen = ListChooser(ed, ed.ChoiceList, static_cast<int>(found.size()) + 1);
   if (ed.ChosenName.empty()) return false;
   std::string dataName;
+  const SearchRec* listed = nullptr;
   if (chosen == 1) {
     const std::optional<std::string> typed = AskFileName(ed);
     if (!typed) return false;
     dataName = *typed;
   } else {
     // The full name found, not the chooser's first 10 characters of it.
-    dataName = baseNames.at(chosen - 2);
+    listed = &found.at(chosen - 2);
+    dataName = BaseName(listed->Name);
   }
-  if (!OpenDataFile(ed, st, dataName)) return false;
+  if (!OpenDataFile(ed, st, dataName, listed)) return false;
   st.OutputFile.Write(ed.song.Name);
   return true;
 }

@@ -81,7 +81,8 @@ std::vector<int> ExportWalk(const Song& song) {
 }
 
 bool CreateOutputFile(Editor& ed, ExportState& st, const std::string& fileName) {
-  if (st.OutputFile.Create(ed.host.files, fileName) != 0) {
+  // One name in OUTPUT, never a path: a Song named after a listed file may hold "\".
+  if (st.OutputFile.Create(ed.host.files.EntryIn("", fileName)) != 0) {
     st.Failed = true;
     return false;
   }

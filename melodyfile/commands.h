@@ -24,5 +24,7 @@ enum class MelodyRead { Loaded, Shortened, CannotOpen, NotForThisVersion };
 // version leaves its name, so that F2 proposes it).
 MelodyRead ReadMelodyFile(Editor& ed, const DosFiles& files, std::string_view dosPath,
                           const std::string& baseName);
+// The same for an entry found by listing LIB, opened as exactly that entry.
+MelodyRead ReadMelodyFile(Editor& ed, const SearchRec& entry, const std::string& baseName);
 
 }  // namespace qv

@@ -18,7 +18,7 @@ constexpr int MaxNameChars = 12;  // the Song's Name
 
 struct Listed {
   std::string baseName;  // without the extension, in full
-  std::string fileName;  // as the file system spells it
+  SearchRec entry;       // the very file listed, opened as it is
 };
 
 // The melody files of LIB in name order. Names the chooser cannot show in full are kept
@@ -29,13 +29,15 @@ std::vector<Listed> FindMelodyFiles(Editor& ed) {
     const auto dot = rec.Name.rfind('.');
     std::string base = rec.Name.substr(0, dot);
     if (base.empty()) continue;  // a file named by its extension alone has nothing to show
-    found.push_back({std::move(base), rec.Name});
+    found.push_back({std::move(base), rec});
   }
   // By character code, a prefix before the longer name.
   std::stable_sort(found.begin(), found.end(),
                    [](const Listed& a, const Listed& b) { return a.baseName < b.baseName; });
   return found;
 }
+
+MelodyRead ReadOpenedMelodyFile(Editor& ed, RecordReader& reader, const std::string& baseName);
 
 void ShowFileTempo(Editor& ed) {
   const int count = std::clamp<int>(ed.config.TempoCount, 0, MaxTempos);
@@ -82,6 +84,18 @@ MelodyRead ReadMelodyFile(Editor& ed, const DosFiles& files, std::string_view do
                           const std::string& baseName) {
   RecordReader reader;
   if (reader.Open(files, dosPath) != 0) return MelodyRead::CannotOpen;
+  return ReadOpenedMelodyFile(ed, reader, baseName);
+}
+
+MelodyRead ReadMelodyFile(Editor& ed, const SearchRec& entry, const std::string& baseName) {
+  RecordReader reader;
+  if (reader.Open(entry) != 0) return MelodyRead::CannotOpen;
+  return ReadOpenedMelodyFile(ed, reader, baseName);
+}
+
+namespace {
+
+MelodyRead ReadOpenedMelodyFile(Editor& ed, RecordReader& reader, const std::string& baseName) {
   // Read whole before the Song is touched, so a bad file leaves it as it was.
   melody::MelodyContents file;
   switch (melody::ReadMelody(reader, file)) {
@@ -115,6 +129,8 @@ MelodyRead ReadMelodyFile(Editor& ed, const DosFiles& files, std::string_view do
   return file.NoteRecordCount > song.Count ? MelodyRead::Shortened : MelodyRead::Loaded;
 }
 
+}  // namespace
+
 void LoadMelody(Editor& ed) {
   const std::vector<Listed> found = FindMelodyFiles(ed);
   if (found.empty()) {
@@ -126,7 +142,7 @@ void LoadMelody(Editor& ed) {
   if (chosen == nullptr) return;
 
   const MelodyRead result =
-      ReadMelodyFile(ed, ed.host.files, "LIB\\" + chosen->fileName, chosen->baseName);
+      ReadMelodyFile(ed, chosen->entry, chosen->baseName);
   if (result == MelodyRead::CannotOpen) {
     ShowMessage(ed, "Cannot open the file!");
     return;

@@ -107,7 +107,8 @@ void SaveMelody(Editor& ed) {
   DosFiles& files = ed.host.files;
   files.MkDir("LIB");  // usually there already; a real failure shows at Create
   RecordWriter writer;
-  if (writer.Create(files, "LIB\\" + ed.song.FileName + ".TUN") != 0) {
+  // One name in LIB, never a path: a loaded file's name may hold "\".
+  if (writer.Create(files.EntryIn("LIB", ed.song.FileName + ".TUN")) != 0) {
     ShowMessage(ed, "Cannot open the file!");
     return;
   }

@@ -307,7 +307,7 @@ std::vector<SearchRec> DosFiles::FindAll(std::string_view pattern, int attrMask)
     bool usable = false;
     int attributes = AttributesOf(*it, usable);
     if (!usable || (attributes & special & ~attrMask) != 0) continue;
-    result.push_back({name, attributes});
+    result.push_back({name, attributes, it->path()});
   }
   return result;
 }
@@ -320,6 +320,31 @@ int DosFiles::GetFAttr(std::string_view dosPath, int& attrOut) const {
   return 0;
 }
 
+SearchRec DosFiles::Beside(const SearchRec& found, std::string_view name) const {
+  return EntryOf(found.HostPath.parent_path(), name);
+}
+
+SearchRec DosFiles::EntryIn(std::string_view dosFolder, std::string_view name) const {
+  return EntryOf(Resolve(cwd_, dosFolder).path, name);
+}
+
+SearchRec DosFiles::EntryOf(const fs::path& folder, std::string_view name) {
+  const std::string plain(name);
+  SearchRec entry{plain, 0, folder / plain};
+  if (auto existing = FindInDir(folder, plain)) {
+    entry.HostPath = *existing;
+    entry.Name = existing->filename().string();
+    bool usable = false;
+    entry.Attr = AttributesOf(fs::directory_entry(*existing), usable);
+  }
+  return entry;
+}
+
+bool DosFiles::Exists(const SearchRec& entry) {
+  std::error_code ec;
+  return fs::exists(fs::symlink_status(entry.HostPath, ec));
+}
+
 // ---- files of 5-byte records ----
 
 RecordReader::~RecordReader() { Close(); }
@@ -328,8 +353,18 @@ int RecordReader::Open(const DosFiles& files, std::string_view dosPath) {
   Close();
   Resolved r = Resolve(files.CurrentDir(), dosPath);
   if (!r.found) return r.missingDir ? ioerr::PathNotFound : ioerr::FileNotFound;
+  return OpenExisting(r.path);
+}
+
+int RecordReader::Open(const SearchRec& entry) {
+  Close();
+  if (!DosFiles::Exists(entry)) return ioerr::FileNotFound;
+  return OpenExisting(entry.HostPath);
+}
+
+int RecordReader::OpenExisting(const fs::path& path) {
   struct stat st {};
-  if (int code = OpenOrdinaryFile(r.path, fd_, st)) return code;
+  if (int code = OpenOrdinaryFile(path, fd_, st)) return code;
   size_ = st.st_size;
   buffer_.clear();
   bufferPos_ = 0;
@@ -409,11 +444,19 @@ RecordWriter::~RecordWriter() {
 }
 
 int RecordWriter::Create(const DosFiles& files, std::string_view dosPath) {
-  if (fd_ >= 0) return ioerr::AccessDenied;
   Resolved r = Resolve(files.CurrentDir(), dosPath);
-  if (int code = CheckWritableTarget(r)) return code;
-  if (int code = CreateBeside(r.path, temp_, fd_)) return code;
-  target_ = r.path;
+  return CreateChecked(r.path, CheckWritableTarget(r));
+}
+
+int RecordWriter::Create(const SearchRec& entry) {
+  return CreateChecked(entry.HostPath, CheckWritableTarget({entry.HostPath, DosFiles::Exists(entry)}));
+}
+
+int RecordWriter::CreateChecked(const fs::path& target, int checkCode) {
+  if (fd_ >= 0) return ioerr::AccessDenied;
+  if (checkCode != 0) return checkCode;
+  if (int code = CreateBeside(target, temp_, fd_)) return code;
+  target_ = target;
   error_ = 0;
   buffer_.clear();
   buffer_.reserve(IoBufferBytes);
@@ -612,11 +655,19 @@ TextWriter::~TextWriter() {
 }
 
 int TextWriter::Create(const DosFiles& files, std::string_view dosPath) {
-  if (open_) return ioerr::AccessDenied;
   Resolved r = Resolve(files.CurrentDir(), dosPath);
-  if (int code = CheckWritableTarget(r)) return code;
-  if (int code = CreateBeside(r.path, temp_, fd_)) return code;
-  target_ = r.path;
+  return CreateChecked(r.path, CheckWritableTarget(r));
+}
+
+int TextWriter::Create(const SearchRec& entry) {
+  return CreateChecked(entry.HostPath, CheckWritableTarget({entry.HostPath, DosFiles::Exists(entry)}));
+}
+
+int TextWriter::CreateChecked(const fs::path& target, int checkCode) {
+  if (open_) return ioerr::AccessDenied;
+  if (checkCode != 0) return checkCode;
+  if (int code = CreateBeside(target, temp_, fd_)) return code;
+  target_ = target;
   buffer_.clear();
   append_ = false;
   open_ = true;
@@ -627,12 +678,22 @@ int TextWriter::Append(const DosFiles& files, std::string_view dosPath) {
   if (open_) return ioerr::AccessDenied;
   Resolved r = Resolve(files.CurrentDir(), dosPath);
   if (!r.found) return r.missingDir ? ioerr::PathNotFound : ioerr::FileNotFound;
+  return AppendExisting(r.path);
+}
+
+int TextWriter::Append(const SearchRec& entry) {
+  if (open_) return ioerr::AccessDenied;
+  if (!DosFiles::Exists(entry)) return ioerr::FileNotFound;
+  return AppendExisting(entry.HostPath);
+}
+
+int TextWriter::AppendExisting(const fs::path& path) {
   std::error_code ec;
-  fs::file_status status = fs::status(r.path, ec);
+  fs::file_status status = fs::status(path, ec);
   if (fs::is_directory(status) || IsReadOnly(status)) return ioerr::AccessDenied;
-  fd_ = ::open(r.path.c_str(), O_WRONLY | O_CLOEXEC);
+  fd_ = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
   if (fd_ < 0) return ErrnoToDos(errno, ioerr::AccessDenied);
-  target_ = r.path;
+  target_ = path;
   buffer_.clear();
   append_ = true;
   open_ = true;

@@ -24,9 +24,13 @@ constexpr int ReadOnly = 0x01, Hidden = 0x02, SysFile = 0x04, VolumeId = 0x08,
 // DOS wildcard match of one name component ('*' and '?', "*.TUN" style), ignoring case.
 bool WildcardMatch(std::string_view pattern, std::string_view name);
 
+// An entry found by searching a folder. Opened through its HostPath, a found name is never
+// read as a DOS path again: a Linux name may hold "\" or "..", which as a path would lead
+// out of the folder it was found in.
 struct SearchRec {
   std::string Name;  // the name as the host file system spells it
   int Attr = 0;
+  std::filesystem::path HostPath;  // exactly this entry of the folder searched
 };
 
 class DosFiles {
@@ -48,9 +52,17 @@ class DosFiles {
   // attributes fit the mask, in the order the file system delivers them.
   std::vector<SearchRec> FindAll(std::string_view pattern, int attrMask) const;
   int GetFAttr(std::string_view dosPath, int& attrOut) const;
+  // The entry called `name` in the folder of a found entry, whatever its letter case, or a
+  // new one of that spelling; `name` is one file name, never a path.
+  SearchRec Beside(const SearchRec& found, std::string_view name) const;
+  // The entry called `name` in the folder a DOS path names ("" is the current folder),
+  // found as Beside finds it: a name that came from a listing stays in that folder.
+  SearchRec EntryIn(std::string_view dosFolder, std::string_view name) const;
+  static bool Exists(const SearchRec& entry);
 
  private:
   std::filesystem::path cwd_;
+  static SearchRec EntryOf(const std::filesystem::path& folder, std::string_view name);
 };
 
 using Record5 = std::array<std::uint8_t, 5>;
@@ -64,6 +76,7 @@ class RecordReader {
   RecordReader& operator=(const RecordReader&) = delete;
 
   int Open(const DosFiles& files, std::string_view dosPath);  // ordinary files only
+  int Open(const SearchRec& entry);
   long long RecordCount() const;  // whole records; a remainder of 1-4 bytes is ignored
   int Read(Record5& record);      // ReadError (100) past the end
   // Up to `count` records into `out`; the number read goes to `got` (fewer only at the
@@ -76,6 +89,7 @@ class RecordReader {
   long long size_ = 0;
   std::vector<std::uint8_t> buffer_;  // read ahead in large blocks: files may be big
   std::size_t bufferPos_ = 0;
+  int OpenExisting(const std::filesystem::path& path);
   int Refill();
 };
 
@@ -90,6 +104,7 @@ class RecordWriter {
   RecordWriter& operator=(const RecordWriter&) = delete;
 
   int Create(const DosFiles& files, std::string_view dosPath);  // AccessDenied for a read-only target
+  int Create(const SearchRec& entry);
   int Write(const Record5& record);
   int WriteMany(const Record5* records, std::size_t count);
   int Close();
@@ -99,6 +114,7 @@ class RecordWriter {
   int error_ = 0;  // the first write failure, reported again at Close
   std::vector<std::uint8_t> buffer_;
   std::filesystem::path target_, temp_;
+  int CreateChecked(const std::filesystem::path& target, int checkCode);
   int Flush();
 };
 
@@ -139,7 +155,9 @@ class TextWriter {
   TextWriter& operator=(const TextWriter&) = delete;
 
   int Create(const DosFiles& files, std::string_view dosPath);
+  int Create(const SearchRec& entry);
   int Append(const DosFiles& files, std::string_view dosPath);
+  int Append(const SearchRec& entry);
   bool IsOpen() const { return open_; }
   void Write(std::string_view text);
   void WriteChar(char c);
@@ -153,6 +171,8 @@ class TextWriter {
   int fd_ = -1;
   std::filesystem::path target_, temp_;
   std::string buffer_;
+  int CreateChecked(const std::filesystem::path& target, int checkCode);
+  int AppendExisting(const std::filesystem::path& path);
 };
 
 }  // namespace qv

@@ -339,6 +339,19 @@ TEST(Qv2Tun, StarConvertsEveryQvFile) {
   EXPECT_FALSE(fs::exists(dir.path() / "my.TUN"));
 }
 
+// A found name holding "\" and ".." is that entry of the folder searched: its .TUN goes
+// beside it, and the parent's file of the plain name is neither read nor written.
+TEST(Qv2Tun, StarKeepsListedNamesInTheirFolder) {
+  TempDir top;
+  fs::create_directory(top.path() / "work");
+  WriteFileBytes(top.path() / "work" / "..\\X.QV", TwoEntryQv);
+  WriteFileBytes(top.path() / "X.QV", "");
+  RunResult r = RunQv2Tun(top.path() / "work", {"*"});
+  EXPECT_EQ(r.out, "..\\X.QV --> ..\\X.TUN . . .Done!\nThat's all, folks!\n");
+  EXPECT_EQ(ReadFileBytes(top.path() / "work" / "..\\X.TUN"), TwoEntryTun);
+  EXPECT_EQ(DirNames(top.path()), (std::vector<std::string>{"X.QV", "work"}));
+}
+
 TEST(Qv2Tun, ConvertedFileReadsBackWithOctaveTenAndTempo75) {
   TempDir dir;
   WriteFileBytes(dir.path() / "SONG.QV", TwoEntryQv);

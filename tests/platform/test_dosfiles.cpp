@@ -485,5 +485,46 @@ TEST(DosFilesText, SizeBoundMakesALongerFileFail) {
   }
 }
 
+// A found entry is opened as it is; a name beside it or in a named folder is one name,
+// found whatever its case, never a path, even with "\" and ".." in it.
+TEST(DosFilesSearch, FoundEntriesAndNamesInAFolderStayInTheirFolder) {
+  TempDir dir;
+  fs::create_directory(dir.path() / "lib");
+  WriteFileBytes(dir.path() / "lib" / "..\\A.TUN", "listed");
+  WriteFileBytes(dir.path() / "lib" / "Other.tun", "other");
+  WriteFileBytes(dir.path() / "A.TUN", "the outside file");
+  DosFiles files(dir.path());
+  const auto listed = files.FindAll("LIB\\*.TUN", attr::AnyFile);
+  const auto it = std::find_if(listed.begin(), listed.end(),
+                               [](const SearchRec& e) { return e.Name == "..\\A.TUN"; });
+  ASSERT_NE(it, listed.end());
+  RecordReader reader;
+  ASSERT_EQ(reader.Open(*it), 0);
+  EXPECT_EQ(reader.RecordCount(), 1) << "the listed file, not the outside one of 3 records";
+
+  struct Case {
+    SearchRec entry;
+    fs::path host;
+    bool exists;
+  };
+  const Case cases[] = {
+      {files.Beside(*it, "OTHER.TUN"), dir.path() / "lib" / "Other.tun", true},
+      {files.Beside(*it, "..\\B.TUN"), dir.path() / "lib" / "..\\B.TUN", false},
+      {files.EntryIn("LIB", "..\\a.tun"), dir.path() / "lib" / "..\\A.TUN", true},
+      {files.EntryIn("", "..\\A.TUN"), dir.path() / "..\\A.TUN", false},
+      {files.EntryIn("", "a.tun"), dir.path() / "A.TUN", true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.entry.HostPath, c.host);
+    EXPECT_EQ(DosFiles::Exists(c.entry), c.exists) << c.host;
+  }
+  TextWriter writer;
+  ASSERT_EQ(writer.Create(files.EntryIn("LIB", "..\\C.DAT")), 0);
+  writer.Write("x");
+  ASSERT_EQ(writer.Close(), 0);
+  EXPECT_EQ(ReadFileBytes(dir.path() / "lib" / "..\\C.DAT"), "x");
+  EXPECT_FALSE(fs::exists(dir.path() / "C.DAT"));
+}
+
 }  // namespace
 }  // namespace qv
