@@ -1,6 +1,8 @@
 // qv2tun entry point: the terminal console and DOS files on the current directory, and the
 // runtime error stop's report and exit code.
+#include <exception>
 #include <filesystem>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -16,5 +18,12 @@ int main(int argc, char** argv) {
   } catch (const qv::RuntimeError& error) {
     console.WriteLine(qv::RuntimeErrorLine(error));
     return error.Code();
+  } catch (const std::exception& failure) {
+    // Not an input or output error (out of memory, say): said, never a silent abort.
+    const bool outOfMemory = dynamic_cast<const std::bad_alloc*>(&failure) != nullptr;
+    console.WriteLine("");
+    console.WriteLine(std::string("qv2tun: stopped by an unexpected failure: ") +
+                      (outOfMemory ? "out of memory" : failure.what()));
+    return 1;
   }
 }

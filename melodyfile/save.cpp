@@ -30,6 +30,8 @@ void DrawPrompt(Editor& ed, std::string_view text) {
   s.OutTextXY(10, MessageY, text);
 }
 
+}  // namespace
+
 // The Song's records into the new file. The scratch record keeps the trailer's tempo as
 // the last record it stands for.
 int WriteRecords(Editor& ed, RecordWriter& writer) {
@@ -39,6 +41,8 @@ int WriteRecords(Editor& ed, RecordWriter& writer) {
   if (rc == 0) scratch.Y = melody::StoredTempo(ed.song.TempoFactor);
   return rc;
 }
+
+namespace {
 
 // The base name of the file F2 writes for an accepted name. Name may show only the start of
 // the loaded file's name: accepting it unchanged writes back to that very file.

@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cerrno>
 #include <charconv>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -197,6 +198,17 @@ int OpenOrdinaryFile(const fs::path& path, int& fdOut, struct stat& st) {
   }
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   fdOut = fd;
+  return 0;
+}
+
+// Puts a finished file in place only where nothing is: the kernel refuses atomically when
+// the target exists. A file system without that refusal gets a hard link, which also
+// refuses an existing target.
+int RenameNoReplace(const fs::path& from, const fs::path& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return ErrnoToDos(errno, ioerr::AccessDenied);
+  if (::link(from.c_str(), to.c_str()) != 0) return ErrnoToDos(errno, ioerr::AccessDenied);
+  ::unlink(from.c_str());
   return 0;
 }
 
@@ -452,8 +464,16 @@ int RecordWriter::Create(const SearchRec& entry) {
   return CreateChecked(entry.HostPath, CheckWritableTarget({entry.HostPath, DosFiles::Exists(entry)}));
 }
 
+int RecordWriter::CreateNew(const SearchRec& entry) {
+  if (DosFiles::Exists(entry)) return ioerr::AccessDenied;
+  const int code = Create(entry);
+  noReplace_ = code == 0;
+  return code;
+}
+
 int RecordWriter::CreateChecked(const fs::path& target, int checkCode) {
   if (fd_ >= 0) return ioerr::AccessDenied;
+  noReplace_ = false;
   if (checkCode != 0) return checkCode;
   if (int code = CreateBeside(target, temp_, fd_)) return code;
   target_ = target;
@@ -492,7 +512,9 @@ int RecordWriter::Close() {
   if (::close(fd_) != 0 && code == 0) code = ioerr::WriteError;
   fd_ = -1;
   std::error_code ec;
-  if (code == 0) {
+  if (code == 0 && noReplace_) {
+    code = RenameNoReplace(temp_, target_);
+  } else if (code == 0) {
     fs::rename(temp_, target_, ec);
     if (ec) code = ioerr::AccessDenied;
   }

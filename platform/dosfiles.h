@@ -105,6 +105,9 @@ class RecordWriter {
 
   int Create(const DosFiles& files, std::string_view dosPath);  // AccessDenied for a read-only target
   int Create(const SearchRec& entry);
+  // A file that must not replace anything: AccessDenied when the target exists, at Create
+  // or (made meanwhile by someone else) at Close.
+  int CreateNew(const SearchRec& entry);
   int Write(const Record5& record);
   int WriteMany(const Record5* records, std::size_t count);
   int Close();
@@ -112,6 +115,7 @@ class RecordWriter {
  private:
   int fd_ = -1;
   int error_ = 0;  // the first write failure, reported again at Close
+  bool noReplace_ = false;
   std::vector<std::uint8_t> buffer_;
   std::filesystem::path target_, temp_;
   int CreateChecked(const std::filesystem::path& target, int checkCode);

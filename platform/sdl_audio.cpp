@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "platform/sdl_parts.h"
+#include "platform/stop_signals.h"
 
 namespace qv::sdl {
 
@@ -19,6 +20,9 @@ constexpr int LeadMs = 30;
 constexpr Uint16 DeviceSamples = 256;
 // Longest sleep between looks at the queue and the window while a tone plays.
 constexpr int PollMs = 5;
+// A tone is rendered and queued this much at a time (100 ms), so that any length a Delay
+// can ask for, up to the 24 days of the largest int, plays in the same little memory.
+constexpr long long ChunkSamples = AudioRate / 10;
 }  // namespace
 
 Audio::Audio(Window& window, Input& input) : window_(window), input_(input) {
@@ -49,8 +53,10 @@ Audio::Audio(Window& window, Input& input) : window_(window), input_(input) {
 
 Audio::~Audio() {
   if (device_ == 0) return;
-  // Let what is queued play out (the end of the last tone), but never hang on it.
-  for (int waited = 0; SDL_GetQueuedAudioSize(device_) > 0 && waited < 1000; waited += PollMs)
+  // Let what is queued play out (the end of the last tone), but never hang on it, and not
+  // at all when a signal asked the program to stop.
+  for (int waited = 0; StopSignal() == 0 && SDL_GetQueuedAudioSize(device_) > 0 && waited < 1000;
+       waited += PollMs)
     SDL_Delay(PollMs);
   SDL_Delay(DeviceSamples * 1000 / AudioRate + 1);
   SDL_CloseAudioDevice(device_);
@@ -66,10 +72,17 @@ void Audio::Delay(int durationMs) {
     WaitForClock(durationMs);
     return;
   }
-  samples_.clear();
-  generator_.Render(freqHz_, durationMs, samples_);
-  SDL_QueueAudio(device_, samples_.data(), static_cast<Uint32>(samples_.size() * 2));
-  WaitForQueue();
+  // The generator carries the phase from chunk to chunk: the samples are those of one
+  // Render of the whole length.
+  for (long long left = generator_.SamplesFor(durationMs); left > 0;) {
+    const long long count = std::min(left, ChunkSamples);
+    samples_.clear();
+    generator_.RenderSamples(freqHz_, count, samples_);
+    SDL_QueueAudio(device_, samples_.data(),
+                   static_cast<Uint32>(samples_.size() * sizeof(std::int16_t)));
+    left -= count;
+    WaitForQueue();
+  }
 }
 
 void Audio::WhileWaiting() {

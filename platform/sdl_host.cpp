@@ -10,6 +10,9 @@ SdlHost::SdlHost(Screen& screen) {
   // Keys and sound are ours; let SDL not grab the screen saver or the compositor.
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  // SIGTERM and SIGINT are the program's own (see stop_signals.h): SDL would turn them into
+  // a quit event, which acts as Alt-X and only asks "Quit?".
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_Init(0);
   window_ = std::make_unique<sdl::Window>(screen);
   input_ = std::make_unique<sdl::Input>(*window_);

@@ -3,8 +3,13 @@
 // names.
 #include "platform/sdl_keys.h"
 #include "platform/sdl_parts.h"
+#include "platform/stop_signals.h"
 
 namespace qv::sdl {
+
+namespace {
+constexpr int StopLookMs = 100;  // how long a wait for a key goes without a look at signals
+}  // namespace
 
 int Input::ReadKey() {
   for (;;) {
@@ -16,8 +21,9 @@ int Input::ReadKey() {
       SDL_Delay(100);
       continue;
     }
+    // A short wait, so that a stop signal is noticed soon while no key comes.
     SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, 1000) != 0) Handle(event);
+    if (SDL_WaitEventTimeout(&event, StopLookMs) != 0) Handle(event);
   }
   const int ch = keys_.front();
   keys_.pop_front();
@@ -30,7 +36,9 @@ bool Input::KeyPressed() {
   return !keys_.empty();
 }
 
+// Every wait of the SDL host passes here: the place to notice a stop signal.
 void Input::Pump() {
+  CheckStopSignal();
   if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) Handle(event);

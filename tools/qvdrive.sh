@@ -26,6 +26,7 @@
 #                 that show it)
 #   sleep:MS      pause (a fixed time: prefer quiet: or shows:, which wait on what happens)
 #   shot:FILE     screenshot of the program's window as PNG (ImageMagick `import`)
+#   signal:NAME   send the program a signal ("signal:TERM")
 #   wait          wait for the program to end (done anyway after the last action)
 # A wait that is not met within its timeout (default 10000 ms) ends the run as a timeout.
 # Prints "exit CODE" on stdout and exits with the program's code; 124 when it had to be
@@ -209,6 +210,7 @@ for action in "${actions[@]}"; do
       findWindow || { echo "qvdrive: no window to shoot" >&2; exit 125; }
       timeout 20 import -window "$window" "$(realpath -m "${action#shot:}")" ||
         echo "qvdrive: screenshot failed" >&2 ;;
+    signal:*) kill -s "${action#signal:}" "$progPid" ;;
     wait) ;;
     *) echo "qvdrive: unknown action $action" >&2; exit 125 ;;
   esac

@@ -21,8 +21,8 @@ struct DriveRun {
 };
 
 // Runs program in workDir and carries out the driver's actions in order ("window",
-// "key:F1 alt+x", "type:abc", "quiet:150", "shows:/path/screen.png", "shot:/path/file.png");
-// see tools/qvdrive.sh.
+// "key:F1 alt+x", "type:abc", "quiet:150", "shows:/path/screen.png", "shot:/path/file.png",
+// "signal:TERM"); see tools/qvdrive.sh.
 DriveRun Drive(const std::filesystem::path& program, const std::filesystem::path& workDir,
                const std::vector<std::string>& actions, int timeoutSec = 30);
 

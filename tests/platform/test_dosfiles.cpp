@@ -526,5 +526,35 @@ TEST(DosFilesSearch, FoundEntriesAndNamesInAFolderStayInTheirFolder) {
   EXPECT_FALSE(fs::exists(dir.path() / "C.DAT"));
 }
 
+// A file made with CreateNew never replaces one: refused at Create when the target is
+// there, and at Close when someone made it meanwhile, which keeps theirs.
+TEST(DosFilesRecords, CreateNewNeverReplacesAFile) {
+  TempDir dir;
+  WriteFileBytes(dir.path() / "OLD.TUN", "old");
+  DosFiles files(dir.path());
+  const Record5 record{1, 2, 3, 4, 5};
+  struct Case {
+    const char* name;
+    bool madeMeanwhile;
+    int createCode, closeCode;
+    std::string after;
+  };
+  const Case cases[] = {
+      {"NEW.TUN", false, 0, 0, "\x01\x02\x03\x04\x05"},
+      {"OLD.TUN", false, ioerr::AccessDenied, ioerr::FileNotOpen, "old"},
+      {"RACE.TUN", true, 0, ioerr::AccessDenied, "theirs"},
+  };
+  for (const Case& c : cases) {
+    RecordWriter writer;
+    ASSERT_EQ(writer.CreateNew(files.EntryIn("", c.name)), c.createCode) << c.name;
+    writer.Write(record);
+    if (c.madeMeanwhile) WriteFileBytes(dir.path() / c.name, "theirs");
+    EXPECT_EQ(writer.Close(), c.closeCode) << c.name;
+    EXPECT_EQ(ReadFileBytes(dir.path() / c.name), c.after) << c.name;
+  }
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 3)
+      << "no file left beside them";
+}
+
 }  // namespace
 }  // namespace qv

@@ -1,0 +1,26 @@
+// Requests from outside to end the program: SIGTERM (a session ending, `kill`), SIGHUP (a
+// closed terminal) and SIGINT (Ctrl-C). The handler only notes the signal; the host's
+// waits notice it and stop the run, which main then ends after keeping the user's work.
+#pragma once
+
+#include <exception>
+
+namespace qv {
+
+// Installs the handlers; a second signal is only noted again.
+void CatchStopSignals();
+
+// The signal that asked to stop, 0 while none has.
+int StopSignal();
+
+// Carried from a wait up to main, like the runtime error stop: nothing between them needs
+// to know how the run ends.
+class StopRequested : public std::exception {
+ public:
+  const char* what() const noexcept override { return "stopped by a signal"; }
+};
+
+// Throws StopRequested once a stop signal has come.
+void CheckStopSignal();
+
+}  // namespace qv
