@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the debug and the sanitizer build, runs every test in both.
+# Installs what is missing, builds the debug and the sanitizer build, runs every test in both,
+# then gives each fuzz target a short run (5 s) from its seeds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/deps.sh
@@ -11,4 +12,5 @@ done
 status=0
 ctest --preset debug -j "$jobs" || status=1
 ctest --preset asan -j "$jobs" || status=1
+bash tools/fuzz.sh 5 || status=1
 exit $status

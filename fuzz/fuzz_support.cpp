@@ -1,0 +1,41 @@
+// The fuzz targets' shared work folder and key runner.
+#include "fuzz/fuzz_support.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "app/keytable.h"
+
+namespace qv::fuzz {
+
+const std::filesystem::path& WorkDir() {
+  static const std::filesystem::path dir = [] {
+    std::string pattern = (std::filesystem::temp_directory_path() / "qvfuzz-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
+    return std::filesystem::path(pattern);
+  }();
+  return dir;
+}
+
+void WriteFile(const std::filesystem::path& path, const std::uint8_t* data, std::size_t size) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+  if (!out) std::abort();
+}
+
+void WriteFile(const std::filesystem::path& path, std::string_view text) {
+  WriteFile(path, reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+}
+
+void RunKeys(Editor& ed, ScriptedKeyboard& keyboard) {
+  const auto table = KeyTable();
+  try {
+    while (keyboard.Pending() > 0) MainLoopStep(ed, table.data(), static_cast<int>(table.size()));
+  } catch (const ScriptExhausted&) {
+    // A command waited for one more key than the script holds (a question the input
+    // brought up): the run ends there.
+  }
+}
+
+}  // namespace qv::fuzz
