@@ -31,7 +31,7 @@ void WriteFile(const std::filesystem::path& path, std::string_view text) {
 void RunKeys(Editor& ed, ScriptedKeyboard& keyboard) {
   const auto table = KeyTable();
   try {
-    while (keyboard.Pending() > 0) MainLoopStep(ed, table.data(), static_cast<int>(table.size()));
+    while (keyboard.Pending() > 0) MainLoopStep(ed, table);
   } catch (const ScriptExhausted&) {
     // A command waited for one more key than the script holds (a question the input
     // brought up): the run ends there.
