@@ -123,8 +123,8 @@ int RunQv2Tun(DosFiles& files, Console& console, const std::vector<std::string>&
       // loses only the ".QV" it matched with: cutting "a.b.qv" at its first dot would
       // convert "a.QV" instead (DOS names held one dot, so it made no difference there).
       for (const SearchRec& entry : files.FindAll("*.QV", attr::AnyFile))
-        allConverted &= ConvertBaseName(files, console, entry.Name.substr(0, entry.Name.rfind('.')),
-                                        &entry);
+        allConverted &=
+            ConvertBaseName(files, console, entry.Name.substr(0, entry.Name.rfind('.')), &entry);
     } else {
       allConverted &= ConvertFile(files, console, arg);
     }

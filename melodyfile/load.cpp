@@ -141,8 +141,7 @@ void LoadMelody(Editor& ed) {
   const Listed* chosen = ChooseMelodyFile(ed, found);
   if (chosen == nullptr) return;
 
-  const MelodyRead result =
-      ReadMelodyFile(ed, chosen->entry, chosen->baseName);
+  const MelodyRead result = ReadMelodyFile(ed, chosen->entry, chosen->baseName);
   if (result == MelodyRead::CannotOpen) {
     ShowMessage(ed, "Cannot open the file!");
     return;

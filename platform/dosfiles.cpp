@@ -4,15 +4,16 @@
 // the new one is complete.
 #include "platform/dosfiles.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "platform/runtime_error.h"
 
@@ -25,7 +26,9 @@ namespace {
 constexpr char CtrlZ = 26;
 constexpr std::size_t IoBufferBytes = 1 << 16;
 
-bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
+bool IsLineEnd(char c) {
+  return c == '\r' || c == '\n';
+}
 
 char Upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
 
@@ -461,7 +464,8 @@ int RecordWriter::Create(const DosFiles& files, std::string_view dosPath) {
 }
 
 int RecordWriter::Create(const SearchRec& entry) {
-  return CreateChecked(entry.HostPath, CheckWritableTarget({entry.HostPath, DosFiles::Exists(entry)}));
+  return CreateChecked(entry.HostPath,
+                       CheckWritableTarget({entry.HostPath, DosFiles::Exists(entry)}));
 }
 
 int RecordWriter::CreateNew(const SearchRec& entry) {
@@ -682,7 +686,8 @@ int TextWriter::Create(const DosFiles& files, std::string_view dosPath) {
 }
 
 int TextWriter::Create(const SearchRec& entry) {
-  return CreateChecked(entry.HostPath, CheckWritableTarget({entry.HostPath, DosFiles::Exists(entry)}));
+  return CreateChecked(entry.HostPath,
+                       CheckWritableTarget({entry.HostPath, DosFiles::Exists(entry)}));
 }
 
 int TextWriter::CreateChecked(const fs::path& target, int checkCode) {

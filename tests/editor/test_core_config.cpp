@@ -226,7 +226,9 @@ TEST(CoreConfig, OversizedOrUnusualFileStopsStartUp) {
       {"a named pipe", [](const std::filesystem::path& file) { ::mkfifo(file.c_str(), 0600); },
        notFound},
       {"a link to /dev/zero",
-       [](const std::filesystem::path& file) { std::filesystem::create_symlink("/dev/zero", file); },
+       [](const std::filesystem::path& file) {
+         std::filesystem::create_symlink("/dev/zero", file);
+       },
        notFound},
   };
   for (const Case& c : cases) {

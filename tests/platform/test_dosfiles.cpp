@@ -1,7 +1,5 @@
 // DOS-style files: wildcards, case-insensitive lookup, directories, record files, the
 // Pascal token rules of text reading, CR LF writing and replacing a file safely.
-#include "platform/dosfiles.h"
-
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -10,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/dosfiles.h"
 #include "platform/runtime_error.h"
 #include "support/test_support.h"
 
