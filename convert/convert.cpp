@@ -59,9 +59,11 @@ bool CopyRecords(DosFiles& files, Console& console, const std::string& source,
     check(writer.Write(MarkRecord(melody::VersionMark)), "writing ", target);
     // A block of records at a time: converted files may be large.
     const long long count = reader.RecordCount();
-    std::vector<Record5> block(static_cast<std::size_t>(std::min<long long>(count, ConvertBlockRecords)));
+    std::vector<Record5> block(
+        static_cast<std::size_t>(std::min<long long>(count, ConvertBlockRecords)));
     for (long long left = count; left > 0;) {
-      const std::size_t wanted = static_cast<std::size_t>(std::min<long long>(left, ConvertBlockRecords));
+      const std::size_t wanted =
+          static_cast<std::size_t>(std::min<long long>(left, ConvertBlockRecords));
       std::size_t got = 0;
       check(reader.ReadMany(block.data(), wanted, got), "reading ", source);
       if (got < wanted) check(ioerr::ReadError, "reading ", source);  // the file shrank

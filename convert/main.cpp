@@ -14,7 +14,8 @@ int main(int argc, char** argv) {
   qv::StdConsole console;
   try {
     qv::DosFiles files(std::filesystem::current_path());
-    return qv::RunQv2TunCommandLine(files, console, std::vector<std::string>(argv + 1, argv + argc));
+    return qv::RunQv2TunCommandLine(files, console,
+                                    std::vector<std::string>(argv + 1, argv + argc));
   } catch (const qv::RuntimeError& error) {
     console.WriteLine(qv::RuntimeErrorLine(error));
     return error.Code();

@@ -3,8 +3,7 @@
        gcc -I examples TUNE.c examples/play.c -o tune && ./tune */
 int melody();
 
-int main(void)
-{
+int main(void) {
   melody();
   return 0;
 }

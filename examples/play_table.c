@@ -6,8 +6,7 @@
 /* The build stops here when MAX does not count the table (after a hand edit). */
 typedef char MaxCountsTheTable[sizeof melody / sizeof melody[0] == MAX + 1 ? 1 : -1];
 
-int main(void)
-{
+int main(void) {
   int i;
   for (i = 1; i <= MAX; i++) {
     sound(melody[i][0]);

@@ -5,8 +5,7 @@
        gcc -I examples TUNE.c examples/play.c -o tune */
 #include "dos.h"
 
-void tone(int freq, int ms)
-{
+void tone(int freq, int ms) {
   if (freq > 0)
     sound((unsigned)freq);
   else

@@ -16,8 +16,8 @@ namespace qv {
 // accepted with Enter (the proposal when Enter comes first), or nothing after "Bad file name!".
 std::optional<std::string> AskFileName(Editor& ed);
 int WriteRecords(Editor& ed, RecordWriter& writer);  // the Song as a melody file's records
-void SaveMelody(Editor& ed);  // F2
-void LoadMelody(Editor& ed);  // F3
+void SaveMelody(Editor& ed);                         // F2
+void LoadMelody(Editor& ed);                         // F3
 
 enum class MelodyRead { Loaded, Shortened, CannotOpen, NotForThisVersion };
 // F3's reading of one melody file, drawing nothing: the entries with Freq and Dur under the

@@ -30,7 +30,9 @@ bool IsLineEnd(char c) {
   return c == '\r' || c == '\n';
 }
 
-char Upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
+char Upper(char c) {
+  return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+}
 
 bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -117,16 +119,21 @@ Resolved Resolve(const fs::path& cwd, std::string_view dosPath) {
 
 int ErrnoToDos(int err, int fallback) {
   switch (err) {
-    case ENOENT: return ioerr::FileNotFound;
-    case ENOTDIR: return ioerr::PathNotFound;
+    case ENOENT:
+      return ioerr::FileNotFound;
+    case ENOTDIR:
+      return ioerr::PathNotFound;
     case EACCES:
     case EPERM:
     case EISDIR:
     case EROFS:
-    case EEXIST: return ioerr::AccessDenied;
+    case EEXIST:
+      return ioerr::AccessDenied;
     case EMFILE:
-    case ENFILE: return ioerr::TooManyOpenFiles;
-    default: return fallback;
+    case ENFILE:
+      return ioerr::TooManyOpenFiles;
+    default:
+      return fallback;
   }
 }
 
@@ -215,7 +222,9 @@ int RenameNoReplace(const fs::path& from, const fs::path& to) {
   return 0;
 }
 
-bool SameCharIgnoringCase(char a, char b) { return Upper(a) == Upper(b); }
+bool SameCharIgnoringCase(char a, char b) {
+  return Upper(a) == Upper(b);
+}
 
 // Glob match of one part ('*' any run, '?' one character, or nothing at the very end
 // of the part as in DOS, so "SONG?" also finds "SONG").
@@ -304,12 +313,15 @@ std::optional<fs::path> DosFiles::Lookup(std::string_view dosPath) const {
   return r.path;
 }
 
-fs::path DosFiles::HostPath(std::string_view dosPath) const { return Resolve(cwd_, dosPath).path; }
+fs::path DosFiles::HostPath(std::string_view dosPath) const {
+  return Resolve(cwd_, dosPath).path;
+}
 
 std::vector<SearchRec> DosFiles::FindAll(std::string_view pattern, int attrMask) const {
   std::vector<SearchRec> result;
   std::size_t sep = pattern.find_last_of("\\/");
-  std::string_view dirPart = sep == std::string_view::npos ? std::string_view{} : pattern.substr(0, sep + 1);
+  std::string_view dirPart =
+      sep == std::string_view::npos ? std::string_view{} : pattern.substr(0, sep + 1);
   std::string_view namePattern = sep == std::string_view::npos ? pattern : pattern.substr(sep + 1);
   Resolved dir = Resolve(cwd_, dirPart);
   std::error_code ec;
@@ -362,7 +374,9 @@ bool DosFiles::Exists(const SearchRec& entry) {
 
 // ---- files of 5-byte records ----
 
-RecordReader::~RecordReader() { Close(); }
+RecordReader::~RecordReader() {
+  Close();
+}
 
 int RecordReader::Open(const DosFiles& files, std::string_view dosPath) {
   Close();
@@ -386,7 +400,9 @@ int RecordReader::OpenExisting(const fs::path& path) {
   return 0;
 }
 
-long long RecordReader::RecordCount() const { return size_ / 5; }
+long long RecordReader::RecordCount() const {
+  return size_ / 5;
+}
 
 // Keeps what is left of the buffer and reads the next block behind it.
 int RecordReader::Refill() {
@@ -566,7 +582,9 @@ void TextReader::LoadFromString(std::string contents) {
   failed_ = false;
 }
 
-bool TextReader::AtEnd() const { return pos_ >= data_.size(); }
+bool TextReader::AtEnd() const {
+  return pos_ >= data_.size();
+}
 
 std::string TextReader::NextToken() {
   auto blank = [](char c) { return static_cast<unsigned char>(c) <= 32; };
@@ -655,7 +673,8 @@ double TextReader::ReadReal() {
 std::string TextReader::ReadName(int maxChars) {
   if (failed_) return {};
   std::size_t start = pos_;
-  std::size_t limit = std::min(data_.size(), start + static_cast<std::size_t>(std::max(maxChars, 0)));
+  std::size_t limit =
+      std::min(data_.size(), start + static_cast<std::size_t>(std::max(maxChars, 0)));
   while (pos_ < limit && !IsLineEnd(data_[pos_])) ++pos_;
   return data_.substr(start, pos_ - start);
 }
@@ -741,7 +760,9 @@ void TextWriter::WriteInt(long value, int width) {
   Write(digits);
 }
 
-void TextWriter::WriteLn() { Write("\r\n"); }
+void TextWriter::WriteLn() {
+  Write("\r\n");
+}
 
 // The text is kept in memory and written in one go here: a created file replaces its
 // target only when complete, and an appended file that cannot take all of the new text

@@ -17,8 +17,8 @@
 namespace qv {
 
 namespace attr {
-constexpr int ReadOnly = 0x01, Hidden = 0x02, SysFile = 0x04, VolumeId = 0x08,
-              Directory = 0x10, Archive = 0x20, AnyFile = 0x3F;
+constexpr int ReadOnly = 0x01, Hidden = 0x02, SysFile = 0x04, VolumeId = 0x08, Directory = 0x10,
+              Archive = 0x20, AnyFile = 0x3F;
 }
 
 // DOS wildcard match of one name component ('*' and '?', "*.TUN" style), ignoring case.
@@ -103,7 +103,8 @@ class RecordWriter {
   RecordWriter(const RecordWriter&) = delete;
   RecordWriter& operator=(const RecordWriter&) = delete;
 
-  int Create(const DosFiles& files, std::string_view dosPath);  // AccessDenied for a read-only target
+  int Create(const DosFiles& files,
+             std::string_view dosPath);  // AccessDenied for a read-only target
   int Create(const SearchRec& entry);
   // A file that must not replace anything: AccessDenied when the target exists, at Create
   // or (made meanwhile by someone else) at Close.

@@ -26,9 +26,17 @@ SdlHost::~SdlHost() {
   SDL_Quit();
 }
 
-Display& SdlHost::display() { return *window_; }
-Speaker& SdlHost::speaker() { return *audio_; }
-Keyboard& SdlHost::keyboard() { return *input_; }
-void SdlHost::SetWindowCloseKey(int scanCode) { input_->SetWindowCloseKey(scanCode); }
+Display& SdlHost::display() {
+  return *window_;
+}
+Speaker& SdlHost::speaker() {
+  return *audio_;
+}
+Keyboard& SdlHost::keyboard() {
+  return *input_;
+}
+void SdlHost::SetWindowCloseKey(int scanCode) {
+  input_->SetWindowCloseKey(scanCode);
+}
 
 }  // namespace qv

@@ -56,14 +56,16 @@ std::vector<std::string> DirNames(const fs::path& dir) {
 
 // Two old entries: a note (Step 0, Y 148, Kind '4') and a rest (Step 14, Y 276, '!'),
 // byte 1 of each holding junk that the converter must not read.
-const std::string TwoEntryQv("\x00\x99\x94\x00\x34"
-                             "\x0E\x99\x14\x01\x21",
-                             10);
-const std::string TwoEntryTun("\x00\xA0\x00\x00\x00"
-                              "\x00\x94\x00\x34\x0A"
-                              "\x0E\x14\x01\x21\x0A"
-                              "\x00\x4B\x00\x00\x00",
-                              20);
+const std::string TwoEntryQv(
+    "\x00\x99\x94\x00\x34"
+    "\x0E\x99\x14\x01\x21",
+    10);
+const std::string TwoEntryTun(
+    "\x00\xA0\x00\x00\x00"
+    "\x00\x94\x00\x34\x0A"
+    "\x0E\x14\x01\x21\x0A"
+    "\x00\x4B\x00\x00\x00",
+    20);
 const std::string EmptyTun("\x00\xA0\x00\x00\x00\x00\x4B\x00\x00\x00", 10);
 const std::string Done = "SONG.QV --> SONG.TUN . . .Done!\nThat's all, folks!\n";
 const std::string Error = "SONG.QV --> SONG.TUN . . .*** ERROR ***\a\nThat's all, folks!\n";
@@ -209,18 +211,22 @@ TEST(Qv2Tun, ExistingTargetAsksFirst) {
     std::string answer;
     bool overwritten;
   };
+  // clang-format off
   const Case cases[] = {
-      {"N", "N", false},    {"n", "n", false},     {"Y", "Y", true},
+      {"N", "N", false},     {"n", "n", false},        {"Y", "Y", true},
       {"Enter", "\n", true}, {"other key", "x", true}, {"no input at all", "", false},
   };
+  // clang-format on
   for (const Case& c : cases) {
     TempDir dir;
     WriteFileBytes(dir.path() / "SONG.QV", TwoEntryQv);
     WriteFileBytes(dir.path() / "song.tun", "old");
     RunResult r = RunQv2Tun(dir.path(), {"SONG"}, c.answer);
     const std::string question = "SONG.QV --> SONG.TUN . . .Overwrite (Y/N)? ";
-    EXPECT_EQ(r.out, question + (c.overwritten ? "Done!" : "") + "\nThat's all, folks!\n") << c.what;
-    EXPECT_EQ(ReadFileBytes(dir.path() / "song.tun"), c.overwritten ? TwoEntryTun : "old") << c.what;
+    EXPECT_EQ(r.out, question + (c.overwritten ? "Done!" : "") + "\nThat's all, folks!\n")
+        << c.what;
+    EXPECT_EQ(ReadFileBytes(dir.path() / "song.tun"), c.overwritten ? TwoEntryTun : "old")
+        << c.what;
     EXPECT_EQ(DirNames(dir.path()), (std::vector<std::string>{"SONG.QV", "song.tun"})) << c.what;
   }
 }
@@ -261,7 +267,8 @@ TEST(Qv2Tun, ReadOnlyTargetIsAnErrorAndKept) {
   WriteFileBytes(dir.path() / "SONG.TUN", "old");
   fs::permissions(dir.path() / "SONG.TUN", fs::perms::owner_read);
   RunResult r = RunQv2Tun(dir.path(), {"SONG"}, "Y");
-  EXPECT_EQ(r.out, "SONG.QV --> SONG.TUN . . .Overwrite (Y/N)? *** ERROR ***\a\nThat's all, folks!\n");
+  EXPECT_EQ(r.out,
+            "SONG.QV --> SONG.TUN . . .Overwrite (Y/N)? *** ERROR ***\a\nThat's all, folks!\n");
   EXPECT_EQ(r.code, 1);
   EXPECT_EQ(ReadFileBytes(dir.path() / "SONG.TUN"), "old");
   EXPECT_EQ(DirNames(dir.path()), (std::vector<std::string>{"SONG.QV", "SONG.TUN"}));
@@ -276,10 +283,12 @@ TEST(Qv2Tun, WriteFailureStopsWithRuntimeErrorAndKeepsOldTarget) {
   WriteFileBytes(dir.path() / "SONG.QV", big);
   WriteFileBytes(dir.path() / "SONG.TUN", "old");
   RunResult r = RunQv2Tun(dir.path(), {"SONG"}, "Y", "trap '' XFSZ; ulimit -f 8;");
-  EXPECT_EQ(r.out.rfind("SONG.QV --> SONG.TUN . . .Overwrite (Y/N)? \nRuntime error 101", 0), 0u) << r.out;
+  EXPECT_EQ(r.out.rfind("SONG.QV --> SONG.TUN . . .Overwrite (Y/N)? \nRuntime error 101", 0), 0u)
+      << r.out;
   EXPECT_EQ(r.code, 101);
   EXPECT_EQ(ReadFileBytes(dir.path() / "SONG.TUN"), "old");
-  EXPECT_EQ(DirNames(dir.path()), (std::vector<std::string>{"SONG.QV", "SONG.TUN"})) << "no half file left";
+  EXPECT_EQ(DirNames(dir.path()), (std::vector<std::string>{"SONG.QV", "SONG.TUN"}))
+      << "no half file left";
 }
 
 TEST(Qv2Tun, ParentPathArgumentLeavesAnEmptyName) {

@@ -48,7 +48,8 @@ TEST(DosFilesLookup, FindsEveryComponentWhateverItsCase) {
   fs::create_directory(dir.path() / "lib");
   WriteFileBytes(dir.path() / "lib" / "Song.tun", "x");
   DosFiles files(dir.path());
-  for (const char* dosPath : {"LIB\\SONG.TUN", "lib\\song.tun", "Lib/Song.TUN", ".\\LIB\\..\\LIB\\SONG.TUN"}) {
+  for (const char* dosPath :
+       {"LIB\\SONG.TUN", "lib\\song.tun", "Lib/Song.TUN", ".\\LIB\\..\\LIB\\SONG.TUN"}) {
     auto found = files.Lookup(dosPath);
     ASSERT_TRUE(found.has_value()) << dosPath;
     EXPECT_EQ(*found, dir.path() / "lib" / "Song.tun") << dosPath;
@@ -94,7 +95,8 @@ TEST(DosFilesSearch, AttributeMaskAndAttributes) {
     std::sort(result.begin(), result.end());
     return result;
   };
-  EXPECT_EQ(names(files.FindAll("*.TUN", 0)), (std::vector<std::string>{"B.TUN", "R.TUN", "a.tun"}));
+  EXPECT_EQ(names(files.FindAll("*.TUN", 0)),
+            (std::vector<std::string>{"B.TUN", "R.TUN", "a.tun"}));
   EXPECT_EQ(names(files.FindAll("*.TUN", attr::Directory)),
             (std::vector<std::string>{"B.TUN", "D.TUN", "R.TUN", "a.tun"}));
   EXPECT_EQ(names(files.FindAll("*.tun", attr::AnyFile)),
@@ -182,7 +184,8 @@ TEST(DosFilesRecords, LargeFileAcrossBufferBlocks) {
     std::size_t got = 0;
     ASSERT_EQ(r.ReadMany(block.data(), block.size(), got), 0);
     ASSERT_EQ(got, std::min<std::size_t>(block.size(), count - next));
-    for (std::size_t i = 0; i < got; ++i, ++next) ASSERT_EQ(block[i], recordOf(next)) << "record " << next;
+    for (std::size_t i = 0; i < got; ++i, ++next)
+      ASSERT_EQ(block[i], recordOf(next)) << "record " << next;
   }
   std::size_t got = 99;
   EXPECT_EQ(r.ReadMany(block.data(), block.size(), got), 0);
@@ -334,13 +337,31 @@ TEST(DosFilesText, IntegerTokens) {
     bool failed;
   };
   const Case cases[] = {
-      {"12", 12, false},        {"  \t\r\n 12 ", 12, false}, {"-5", -5, false},
-      {"+7", 7, false},         {"$1F", 31, false},          {"$ffff", -1, false},
-      {"32767", 32767, false},  {"32768", -32768, false},    {"70000", 4464, false},
-      {"-32769", 32767, false}, {"", 0, false},              {"   \r\n", 0, false},
-      {"12,", 0, true},         {"1O", 0, true},             {"-", 0, true},
-      {"$", 0, true},           {"$1G", 0, true},            {"1.0", 0, true},
-      {"-$10", 0, true},        {"\x1A" "12", 0, false},     {"5\x1A" "3", 5, false},
+      {"12", 12, false},
+      {"  \t\r\n 12 ", 12, false},
+      {"-5", -5, false},
+      {"+7", 7, false},
+      {"$1F", 31, false},
+      {"$ffff", -1, false},
+      {"32767", 32767, false},
+      {"32768", -32768, false},
+      {"70000", 4464, false},
+      {"-32769", 32767, false},
+      {"", 0, false},
+      {"   \r\n", 0, false},
+      {"12,", 0, true},
+      {"1O", 0, true},
+      {"-", 0, true},
+      {"$", 0, true},
+      {"$1G", 0, true},
+      {"1.0", 0, true},
+      {"-$10", 0, true},
+      {"\x1A"
+       "12",
+       0, false},
+      {"5\x1A"
+       "3",
+       5, false},
   };
   for (const Case& c : cases) {
     TextReader r;
@@ -357,11 +378,10 @@ TEST(DosFilesText, RealTokens) {
     bool failed;
   };
   const Case cases[] = {
-      {"1", 1.0, false},      {"1.0", 1.0, false},   {"1.00", 1.0, false},
-      {"1.5E0", 1.5, false},  {"0.75", 0.75, false}, {"-2.5e-1", -0.25, false},
-      {"+3", 3.0, false},     {"", 0.0, false},      {"1,5", 0.0, true},
-      {"abc", 0.0, true},     {"1.", 0.0, true},     {".5", 0.0, true},
-      {"1E", 0.0, true},      {"1.5x", 0.0, true},
+      {"1", 1.0, false},     {"1.0", 1.0, false},       {"1.00", 1.0, false}, {"1.5E0", 1.5, false},
+      {"0.75", 0.75, false}, {"-2.5e-1", -0.25, false}, {"+3", 3.0, false},   {"", 0.0, false},
+      {"1,5", 0.0, true},    {"abc", 0.0, true},        {"1.", 0.0, true},    {".5", 0.0, true},
+      {"1E", 0.0, true},     {"1.5x", 0.0, true},
   };
   for (const Case& c : cases) {
     TextReader r;
@@ -427,7 +447,9 @@ TEST(DosFilesText, EveryLineEndStyleEndsALine) {
 
 TEST(DosFilesText, CtrlZEndsTheFileOnDisk) {
   TempDir dir;
-  WriteFileBytes(dir.path() / "qvconfig.par", "7\r\nAbc\x1A" "def\r\n9\r\n");
+  WriteFileBytes(dir.path() / "qvconfig.par",
+                 "7\r\nAbc\x1A"
+                 "def\r\n9\r\n");
   DosFiles files(dir.path());
   TextReader r;
   ASSERT_EQ(r.Open(files, "QVCONFIG.PAR"), 0);
