@@ -42,14 +42,14 @@ TEST(E2eListedNames, F3AndDataFileOpenTheListedEntry) {
   // F3 lists the one file; Enter loads it and F4 plays it. F7, PgDn to "Data File" (the
   // first form of the second page), then the data file after "New File!". F7 Enter writes
   // "Pascal 1" under the Song's name, F2 Enter saves under it; Alt-X then ends at once.
+  // Keys queue while qv works; only F4's note is waited out, as keys typed while it plays
+  // are used up.
   const std::vector<std::string> actions = {
-      "window",    "key:F3",     "sleep:300", "key:Return", "sleep:500", "key:F4",
-      "sleep:900", "key:F7",     "sleep:300", "key:Next",   "sleep:300", "key:Return",
-      "sleep:300", "key:Down",   "sleep:300", "key:Return", "sleep:500", "key:F7",
-      "sleep:300", "key:Return", "sleep:500", "key:F2",     "sleep:300", "key:Return",
-      "sleep:500", "key:alt+x",
+      "window", "key:F3",     "key:Return", "key:F4",     "quiet:200",
+      "key:F7", "key:Next",   "key:Return", "key:Down",   "key:Return",
+      "key:F7", "key:Return", "key:F2",     "key:Return", "key:alt+x",
   };
-  const DriveRun run = Drive(std::string(QV_BINARY_DIR) + "/app/qv", work, actions, 40);
+  const DriveRun run = Drive(QV_PROGRAM, work, actions, 40);
   ASSERT_EQ(run.exitCode, 0) << run.driverLog << run.output;
 
   // The last sound is F4's quarter note: the listed file's B4, not the work folder's C5.

@@ -15,7 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string QvPath = std::string(QV_BINARY_DIR) + "/app/qv";
+const std::string QvPath = QV_PROGRAM;
 const std::string OldRescue = "an earlier rescue copy";
 
 // Header, B4 quarter (the note "3" enters at the start position) and trailer with tempo
@@ -50,8 +50,10 @@ TEST(E2eStop, StopSignalsEndQvAndKeepUnsavedChanges) {
     }
     // With changes, Alt-X asks "Quit?" and the signal comes while qv waits for the answer;
     // without, it comes while qv waits for a key.
-    std::vector<std::string> actions = {"window", "sleep:300"};
-    if (c.changed) actions.insert(actions.end(), {"key:3", "sleep:700", "key:alt+x", "sleep:300"});
+    // The note's preview is waited out; the question and the key wait need no wait of their
+    // own, since a signal that came before qv read Alt-X would keep the Song just the same.
+    std::vector<std::string> actions = {"window"};
+    if (c.changed) actions.insert(actions.end(), {"key:3", "quiet:200", "key:alt+x"});
     actions.push_back(std::string("signal:") + c.signal);
     const DriveRun run = Drive(QvPath, work.path(), actions, 30);
     EXPECT_EQ(run.exitCode, codes[k++]) << "ended by the signal, not the timeout\n"
@@ -78,8 +80,8 @@ TEST(E2eStop, AbsurdTempoPlaysUntilStopped) {
                  "1 0\r\n0\r\n1600 800 400 200 100\r\n2\r\nNormal\r\n1.0\r\nAbsurd\r\n1E30\r\n");
   // The note, then F5 and the second tempo, then F4.
   const std::vector<std::string> actions = {
-      "window",    "key:3",      "sleep:700", "key:F5", "sleep:300",  "key:Down",
-      "sleep:300", "key:Return", "sleep:300", "key:F4", "sleep:3000", "signal:TERM",
+      "window",     "key:3",  "quiet:200",  "key:F5",      "key:Down",
+      "key:Return", "key:F4", "sleep:3000", "signal:TERM",  // the held note sounds 3 s
   };
   const DriveRun run = Drive(QvPath, work.path(), actions, 30);
   EXPECT_EQ(run.exitCode, 128 + 15) << run.driverLog << run.output;
