@@ -111,7 +111,6 @@ bool WriteInFolder(Editor& ed, ExportState& st, int form, std::string_view folde
     return false;
   }
 
-  st.SavedName = ed.song.Name;
   const OutputForm& writers = OutputFormOf(form);
   const bool opened = writers.Header(ed, st);  // false: failed, or the user turned back
   if (opened) {
@@ -126,7 +125,6 @@ bool WriteInFolder(Editor& ed, ExportState& st, int form, std::string_view folde
     // the new file and an earlier one of that name stays as it was.
     if (st.OutputFile.IsOpen() && !st.Failed && st.OutputFile.Close() != 0) st.Failed = true;
   }
-  ed.song.Name = st.SavedName;  // the Data File form borrows Name for the data file's name
   if (st.Failed) ShowMessage(ed, CannotOpen);
   if (ed.state.HelpOn) ShowKeyLegend(ed);
   CheckIo(files.ChDir(".."), "leaving " + std::string(folder));

@@ -28,7 +28,6 @@ constexpr int AllFormCount = OutputFormCount + SoundFormCount;
 // The working record of one output command; lives on the command's stack.
 struct ExportState {
   TextWriter OutputFile;       // opened by the header, closed by the driver
-  std::string SavedName;       // Name as it was when the command started
   int EntryCount = 0;          // table forms: 1 + entries written; SPKR.SYS: entries written
   std::string PlayLine;        // PLAY text of the output line being built
   int LineNumber = 0;          // BASIC line number of the PLAY statement being built
