@@ -6,8 +6,10 @@
 #include <smf.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 namespace qv {
 
@@ -40,6 +42,94 @@ class LibraryMessages {
   }
   guint id_ = 0;
   std::string first_;
+};
+
+constexpr std::size_t ChunkHeaderBytes = 8;  // four letters and a 32-bit big-endian length
+
+// libsmf takes the file's lengths on trust: a chunk or an event that claims more bytes than
+// its track holds makes it read past its buffer or stop on an assertion. So the structure
+// is walked here first, and a file in which anything does not fit is refused with the
+// reason. Bytes too few for a chunk header after the last chunk are padding and dropped.
+class ChunkWalk {
+ public:
+  explicit ChunkWalk(const std::string& bytes) : b_(bytes) {}
+
+  // Empty when every chunk and every track event lies inside its bounds and each track
+  // ends with its end-of-track event; `wholeBytes` then says how many bytes the chunks take.
+  std::string Damage(std::size_t& wholeBytes) const {
+    std::size_t at = 0;
+    int track = 0;
+    while (b_.size() - at >= ChunkHeaderBytes) {
+      const std::uint64_t length =
+          Byte(at + 4) << 24 | Byte(at + 5) << 16 | Byte(at + 6) << 8 | Byte(at + 7);
+      const std::size_t start = at + ChunkHeaderBytes;
+      if (length > b_.size() - start) return "a chunk runs past the end of the file";
+      if (b_.compare(at, 4, "MThd") == 0 && at == 0 && length < 6) return "its header is too short";
+      if (b_.compare(at, 4, "MTrk") == 0) {
+        ++track;
+        if (!EventsFit(start, start + length))
+          return "track " + std::to_string(track) + " is damaged";
+      }
+      at = start + length;
+    }
+    wholeBytes = at;
+    return {};
+  }
+
+ private:
+  std::uint64_t Byte(std::size_t k) const { return static_cast<unsigned char>(b_[k]); }
+
+  // A variable-length number of at most four bytes ending before `end`.
+  bool Number(std::size_t& at, std::size_t end, std::uint64_t& value) const {
+    value = 0;
+    for (int n = 0; n < 4; ++n) {
+      if (at >= end) return false;
+      const std::uint64_t byte = Byte(at++);
+      value = value << 7 | (byte & 0x7F);
+      if ((byte & 0x80) == 0) return true;
+    }
+    return false;
+  }
+
+  bool EventsFit(std::size_t at, std::size_t end) const {
+    int running = 0;  // the status a data byte continues; none at the start and after meta/sysex
+    std::uint64_t value = 0;
+    while (at < end) {
+      if (!Number(at, end, value) || at >= end) return false;  // delta time, then an event
+      int status = static_cast<int>(Byte(at));
+      if (status >= 0x80) {
+        ++at;
+      } else if (running != 0) {
+        status = running;
+      } else {
+        return false;
+      }
+      if (status == 0xFF) {  // meta: type, length, data
+        if (at >= end) return false;
+        const int type = static_cast<int>(Byte(at++));
+        if (!Number(at, end, value) || value > end - at) return false;
+        at += value;
+        running = 0;
+        if (type == 0x2F) return true;  // end of track: what follows is not read
+      } else if (status == 0xF0) {  // system exclusive: length, data (libsmf reads no F7 escapes)
+        if (!Number(at, end, value) || value > end - at) return false;
+        at += value;
+        running = 0;
+      } else if (status >= 0xF0) {
+        return false;  // no other system message belongs in a file
+      } else {
+        const std::size_t data = (status & 0xF0) == 0xC0 || (status & 0xF0) == 0xD0 ? 1 : 2;
+        if (data > end - at) return false;
+        for (std::size_t k = 0; k < data; ++k)
+          if (Byte(at + k) >= 0x80) return false;
+        at += data;
+        running = status;
+      }
+    }
+    return false;  // no end of track: libsmf would read on past the chunk
+  }
+
+  const std::string& b_;
 };
 
 std::string TextOf(const smf_event_t* event) {
@@ -111,11 +201,17 @@ bool ReadMidiTracks(const std::string& bytes, std::vector<MidiTrackNotes>& track
     error = "not a MIDI file";
     return false;
   }
+  std::size_t wholeBytes = 0;
+  const std::string damage = ChunkWalk(bytes).Damage(wholeBytes);
+  if (!damage.empty()) {
+    error = "not a MIDI file (" + damage + ")";
+    return false;
+  }
+  const std::string whole = bytes.substr(0, wholeBytes);
   std::unique_ptr<smf_t, SmfDeleter> smf;
   {
     LibraryMessages messages;
-    if (!bytes.empty())
-      smf.reset(smf_load_from_memory(bytes.data(), static_cast<int>(bytes.size())));
+    smf.reset(smf_load_from_memory(whole.data(), static_cast<int>(whole.size())));
     if (!smf) {
       error = messages.First().empty() ? "not a MIDI file"
                                        : "not a MIDI file (" + messages.First() + ")";

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets of the three readers (fuzz/) with clang, ASan + UBSan, and
+# Builds the libFuzzer targets of the four readers (fuzz/) with clang, ASan + UBSan, and
 # runs each for SECONDS (default 60) from its seed corpus. Prints each target's executions;
 # exits non-zero when any target finds a crash, a leak or a timeout (the input that did it
 # is kept as build/fuzz/findings/<target>-*; make it a fixture of the ordinary tests).
@@ -7,7 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
-targets=(fuzz_config fuzz_melody fuzz_qv2tun)
+targets=(fuzz_config fuzz_melody fuzz_qv2tun fuzz_midi)
 
 # clang and its fuzzer runtime are in tools/deps.sh's list.
 if ! command -v clang++ >/dev/null; then
@@ -18,6 +18,9 @@ build=build/fuzz
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
   -DCMAKE_CXX_COMPILER=clang++ -DQV_FUZZ=ON -DQV_BUILD_TESTS=OFF -DQV_BUILD_BENCH=OFF >/dev/null
 nice cmake --build "$build" --target "${targets[@]}" -j "$(nproc)"
+
+# Leaks inside libsmf are known and not ours (fuzz/lsan.supp says which).
+export LSAN_OPTIONS="suppressions=$PWD/fuzz/lsan.supp:print_suppressions=0"
 
 status=0
 for target in "${targets[@]}"; do

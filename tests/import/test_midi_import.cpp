@@ -278,6 +278,59 @@ TEST(MidiImport, RefusalsWriteNothing) {
   }
 }
 
+// A type 0 file of one track holding `events` (delta times included) after a tempo.
+std::string OneTrackFile(const std::string& events) {
+  const std::string tempo = std::string("\x00\xFF\x51\x03\x06\x1A\x80", 7);
+  const std::string track = tempo + events;
+  const auto be32 = [](std::size_t n) {
+    return std::string{static_cast<char>(n >> 24), static_cast<char>(n >> 16),
+                       static_cast<char>(n >> 8), static_cast<char>(n)};
+  };
+  return std::string("MThd\0\0\0\x06\0\0\0\x01\x01\xE0", 14) + "MTrk" + be32(track.size()) + track;
+}
+
+// The reader trusts no length of the file: a file whose chunks or events do not fit, or
+// that uses what the reading library cannot take, is refused with the reason before the
+// library sees it (it would read past its buffer or stop the program on an assertion).
+TEST(MidiImport, DamagedFilesAreRefusedWithTheReason) {
+  const std::string note = std::string("\x00\x90\x3C\x64\x83\x60\x80\x3C\x00", 9);
+  const std::string end = std::string("\x00\xFF\x2F\x00", 4);
+  const std::string whole = OneTrackFile(note + end);
+  const struct {
+    const char* name;
+    std::string bytes;
+    const char* message;  // empty: the file imports
+  } cases[] = {
+      {"whole", whole, ""},
+      {"padding after the last chunk", whole + std::string(3, '\0'), ""},
+      {"cut short", whole.substr(0, whole.size() - 3),
+       "qv: x.mid is not a MIDI file (a chunk runs past the end of the file)\n"},
+      {"no end of track", OneTrackFile(note),
+       "qv: x.mid is not a MIDI file (track 1 is damaged)\n"},
+      {"meta event longer than its track",
+       OneTrackFile(note + std::string("\x00\xFF\x03\x7F", 4) + "name" + end),
+       "qv: x.mid is not a MIDI file (track 1 is damaged)\n"},
+      {"data byte where a status belongs", OneTrackFile(std::string("\x00\x3C\x64", 3) + end),
+       "qv: x.mid is not a MIDI file (track 1 is damaged)\n"},
+      {"escaped system exclusive", OneTrackFile(std::string("\x00\xF7\x01\xF8", 4) + note + end),
+       "qv: x.mid is not a MIDI file (track 1 is damaged)\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Rig rig;
+    PutStandardPar(rig);
+    WriteFileBytes(Path(rig, "x.mid"), c.bytes);
+    const bool imports = std::string(c.message).empty();
+    EXPECT_EQ(Import(rig, {"x.mid"}), imports ? 0 : 1) << Console(rig);
+    if (imports) {
+      EXPECT_EQ(Tun(rig, "x"), std::vector<Written>{N(12)});  // a quarter C4
+    } else {
+      EXPECT_EQ(Console(rig), c.message);
+      EXPECT_FALSE(fs::exists(rig.dir.path() / "LIB"));
+    }
+  }
+}
+
 TEST(MidiImport, NeverOverwritesWithoutForce) {
   Rig rig;
   PutStandardPar(rig);
