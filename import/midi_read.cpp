@@ -44,7 +44,10 @@ class LibraryMessages {
   std::string first_;
 };
 
-constexpr std::size_t ChunkHeaderBytes = 8;  // four letters and a 32-bit big-endian length
+constexpr std::size_t ChunkHeaderBytes = 8;
+// Far above any tune (a MIDI file of a symphony is some hundred KB), and within libsmf's
+// int lengths.
+constexpr std::size_t MaxFileBytes = 16 << 20;  // four letters and a 32-bit big-endian length
 
 // libsmf takes the file's lengths on trust: a chunk or an event that claims more bytes than
 // its track holds makes it read past its buffer or stop on an assertion. So the structure
@@ -199,6 +202,10 @@ bool ReadMidiTracks(const std::string& bytes, std::vector<MidiTrackNotes>& track
   // leaves memory behind, and its reason says no more than this.
   if (bytes.size() < MinimalFileBytes || bytes.compare(0, 4, "MThd") != 0) {
     error = "not a MIDI file";
+    return false;
+  }
+  if (bytes.size() > MaxFileBytes) {
+    error = "not a MIDI file (larger than 16 MiB)";
     return false;
   }
   std::size_t wholeBytes = 0;

@@ -312,6 +312,8 @@ TEST(MidiImport, DamagedFilesAreRefusedWithTheReason) {
        "qv: x.mid is not a MIDI file (track 1 is damaged)\n"},
       {"data byte where a status belongs", OneTrackFile(std::string("\x00\x3C\x64", 3) + end),
        "qv: x.mid is not a MIDI file (track 1 is damaged)\n"},
+      {"larger than 16 MiB", whole + std::string((16 << 20) + 1 - whole.size(), '\0'),
+       "qv: x.mid is not a MIDI file (larger than 16 MiB)\n"},
       {"escaped system exclusive", OneTrackFile(std::string("\x00\xF7\x01\xF8", 4) + note + end),
        "qv: x.mid is not a MIDI file (track 1 is damaged)\n"},
   };
