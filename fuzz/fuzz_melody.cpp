@@ -1,32 +1,13 @@
 // The melody file: any bytes as LIB\FUZZ.TUN, loaded with F3 under the shipped parameter
 // file, then worked on: played three ways, paged and moved through, a note entered and
 // one deleted, saved back with F2 and written out with F7's first form.
-#include <fstream>
-#include <iterator>
 #include <memory>
-#include <string>
 
 #include "fuzz/fuzz_support.h"
 
-namespace {
-
-// The shipped parameter file, as the program finds it beside the tree's sources.
-void WriteConfigOnce() {
-  static const bool written = [] {
-    std::ifstream in(QV_SOURCE_DIR "/STANDARD.PAR", std::ios::binary);
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    qv::fuzz::WriteFile(qv::fuzz::WorkDir() / "QVCONFIG.PAR", bytes);
-    std::filesystem::create_directories(qv::fuzz::WorkDir() / "LIB");
-    return true;
-  }();
-  (void)written;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace qv;
-  WriteConfigOnce();
+  fuzz::WriteShippedConfigOnce();
   fuzz::WriteFile(fuzz::WorkDir() / "LIB" / "FUZZ.TUN", data, size);
   HeadlessHost hh(fuzz::WorkDir());
   auto ed = std::make_unique<Editor>(hh.host());

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "app/keytable.h"
@@ -26,6 +27,17 @@ void WriteFile(const std::filesystem::path& path, const std::uint8_t* data, std:
 
 void WriteFile(const std::filesystem::path& path, std::string_view text) {
   WriteFile(path, reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+}
+
+void WriteShippedConfigOnce() {
+  static const bool written = [] {
+    std::ifstream in(QV_SOURCE_DIR "/STANDARD.PAR", std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    WriteFile(WorkDir() / "QVCONFIG.PAR", bytes);
+    std::filesystem::create_directories(WorkDir() / "LIB");
+    return true;
+  }();
+  (void)written;
 }
 
 void RunKeys(Editor& ed, ScriptedKeyboard& keyboard) {

@@ -19,6 +19,9 @@ const std::filesystem::path& WorkDir();
 void WriteFile(const std::filesystem::path& path, const std::uint8_t* data, std::size_t size);
 void WriteFile(const std::filesystem::path& path, std::string_view text);
 
+// Writes the shipped STANDARD.PAR as QVCONFIG.PAR and makes LIB in the work folder, once.
+void WriteShippedConfigOnce();
+
 // Runs the scripted keys through the main loop until the script is used up.
 void RunKeys(Editor& ed, ScriptedKeyboard& keyboard);
 

@@ -44,10 +44,10 @@ class LibraryMessages {
   std::string first_;
 };
 
-constexpr std::size_t ChunkHeaderBytes = 8;
+constexpr std::size_t ChunkHeaderBytes = 8;  // four letters and a 32-bit big-endian length
 // Far above any tune (a MIDI file of a symphony is some hundred KB), and within libsmf's
 // int lengths.
-constexpr std::size_t MaxFileBytes = 16 << 20;  // four letters and a 32-bit big-endian length
+constexpr std::size_t MaxFileBytes = 16 << 20;
 
 // libsmf takes the file's lengths on trust: a chunk or an event that claims more bytes than
 // its track holds makes it read past its buffer or stop on an assertion. So the structure
@@ -67,7 +67,7 @@ class ChunkWalk {
           Byte(at + 4) << 24 | Byte(at + 5) << 16 | Byte(at + 6) << 8 | Byte(at + 7);
       const std::size_t start = at + ChunkHeaderBytes;
       if (length > b_.size() - start) return "a chunk runs past the end of the file";
-      if (b_.compare(at, 4, "MThd") == 0 && at == 0 && length < 6) return "its header is too short";
+      if (at == 0 && length < 6) return "its header is too short";  // the MThd chunk
       if (b_.compare(at, 4, "MTrk") == 0) {
         ++track;
         if (!EventsFit(start, start + length))
@@ -214,11 +214,10 @@ bool ReadMidiTracks(const std::string& bytes, std::vector<MidiTrackNotes>& track
     error = "not a MIDI file (" + damage + ")";
     return false;
   }
-  const std::string whole = bytes.substr(0, wholeBytes);
   std::unique_ptr<smf_t, SmfDeleter> smf;
   {
     LibraryMessages messages;
-    smf.reset(smf_load_from_memory(whole.data(), static_cast<int>(whole.size())));
+    smf.reset(smf_load_from_memory(bytes.data(), static_cast<int>(wholeBytes)));
     if (!smf) {
       error = messages.First().empty() ? "not a MIDI file"
                                        : "not a MIDI file (" + messages.First() + ")";
